@@ -1,0 +1,77 @@
+#include "foundation/c_fic.h"
+
+#include "platform/fsnames.h"
+#include "platform/tempdir.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace velm {
+namespace {
+
+bool estSeparateur(QChar c)
+{
+    return c == u'\\' || c == u'/';
+}
+
+} // namespace
+
+bool fichier_existe(const QString &chemin)
+{
+    if (chemin.isEmpty())
+        return false;
+    const QString trouve = resolveCase(chemin);
+    if (QFileInfo(trouve).isDir())
+        return false;
+    QFile fichier(trouve);
+    return fichier.open(QIODevice::ReadOnly);
+}
+
+bool dossier_accessible(const QString &dossier)
+{
+    QString base = dossier;
+    if (!base.isEmpty() && !estSeparateur(base.back()))
+        base += u'/';
+    if (!QFileInfo(base).isDir())
+        return false;
+    QTemporaryFile sonde(base + QStringLiteral("~essai-XXXXXX.tmp"));
+    return sonde.open(); // removed when it goes out of scope
+}
+
+int etat_fichier(const QString &chemin)
+{
+    if (!fichier_existe(chemin))
+        return 2;
+    // The owner's write permission stands for the read-only attribute; the
+    // bit, not access(), so the answer is the same for every user.
+    const QFileInfo info(resolveCase(chemin));
+    return info.permissions().testFlag(QFile::WriteOwner) ? 0 : -1;
+}
+
+QString dossier_parent(const QString &dossier)
+{
+    // The root is "X:\" on a drive (three characters) and "/" otherwise.
+    const bool lecteur = dossier.size() >= 2 && dossier[1] == u':';
+    const qsizetype racine = lecteur ? 3 : 1;
+    QString texte = dossier.chopped(qMin<qsizetype>(1, dossier.size()));
+    while (texte.size() > racine && !estSeparateur(texte.back()))
+        texte.chop(1);
+    return texte;
+}
+
+QString nom_de_fichier(const QString &chemin)
+{
+    for (qsizetype p = chemin.size() - 1; p >= 0; --p) {
+        if (estSeparateur(chemin[p]) || chemin[p] == u':')
+            return chemin.mid(p + 1);
+    }
+    return chemin;
+}
+
+QString dossier_temp()
+{
+    return privateTempDir();
+}
+
+} // namespace velm

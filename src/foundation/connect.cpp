@@ -1,0 +1,15 @@
+#include "foundation/connect.h"
+
+#include "foundation/c_fic.h"
+#include "platform/opener.h"
+
+namespace velm {
+
+void ouvrir_site(const QString &adresse, const QString &page_locale)
+{
+    if (!fichier_existe(page_locale))
+        return;
+    ouvrir_url(QUrl(adresse));
+}
+
+} // namespace velm

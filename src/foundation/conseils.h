@@ -1,0 +1,33 @@
+#pragma once
+// The hint line of a window: moving the mouse over a control shows that
+// control's caption in the window's Etiqu_conseil; over a background listed
+// with caption 0 it clears the line; other controls leave it as it is.
+#include <QHash>
+#include <QObject>
+
+class QLabel;
+class QWidget;
+
+namespace velm {
+
+struct EtatPartage;
+
+struct Conseil {
+    QWidget *controle;
+    int legende; // 0: clears the hint line
+};
+
+class Conseils final : public QObject {
+public:
+    Conseils(QLabel *ligne, const EtatPartage &etat, std::initializer_list<Conseil> table);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLabel *ligne_;
+    const EtatPartage &etat_;
+    QHash<QObject *, int> legendes_;
+};
+
+} // namespace velm

@@ -1,0 +1,45 @@
+#pragma once
+// The program's shared state: one instance, made by main() (or by a test on
+// a temporary folder) and passed by reference to every window.
+#include "foundation/scaption1.h"
+
+#include <QRandomGenerator>
+#include <QString>
+
+namespace velm {
+
+struct EtatPartage {
+    QString saut_ligne = QStringLiteral("\r\n");
+    QString chemin_appli;      // application folder, ending with "/"
+    QString chemin_ressources; // chemin_appli + "ressourc/"
+    QString chemin_groupes;    // "_groupes/" beside the application folder
+    QString chemin_bilan;      // chemin_appli + "_bilan/"
+
+    int num_groupe = 0;
+    QString nom_groupe;
+    QString mot_passe_groupe;
+    int niveau_mot_passe = 0; // 0 none, 1 teacher, 2 teacher and pupils
+    int option_son = 0;
+    int option_journal = 0;
+
+    QString nom_eleve;
+    QString fichier_resultats;
+    QString fichier_courant; // also the answer slot of dialogs
+    QString fichier_import;
+
+    // Read from ressourc/velm.ini; empty means no master password.
+    QString mot_passe_maitre;
+
+    Catalogue libelles;
+    QRandomGenerator hasard;
+
+    QString libelle(int numero) const { return libelles.libelle(numero); }
+    // chemin_appli followed by the exercise folder's name, no final "/".
+    QString dossier_exercices() const;
+};
+
+// Reads "key=value" lines of an ini file; blank, "[section]" and ";" lines
+// are skipped. Empty when the key or the file is missing.
+QString lire_reglage(const QString &fichier, QStringView cle);
+
+} // namespace velm

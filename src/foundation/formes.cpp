@@ -1,0 +1,42 @@
+#include "foundation/formes.h"
+
+#include "platform/twips.h"
+
+#include <QPainter>
+
+namespace velm {
+
+Forme::Forme(QWidget *parent, int x, int y, int largeur, int hauteur, const QColor &couleur)
+    : QWidget(parent), couleur_(couleur)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(twipsRect(x, y, largeur, hauteur));
+}
+
+void Forme::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(couleur_);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+Ligne::Ligne(QWidget *parent, int x1, int y1, int x2, int y2, const QColor &couleur)
+    : QWidget(parent), couleur_(couleur)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QPoint a = twipsPoint(x1, y1), b = twipsPoint(x2, y2);
+    const QRect zone = QRect(a, b).normalized().adjusted(0, 0, 1, 1);
+    setGeometry(zone);
+    de_ = a - zone.topLeft();
+    a_ = b - zone.topLeft();
+}
+
+void Ligne::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(couleur_, 1));
+    p.drawLine(de_, a_);
+}
+
+} // namespace velm

@@ -1,0 +1,34 @@
+#pragma once
+// Drawn decorations: framed rectangles and straight lines, placed in twips in
+// their parent's coordinates. They never take the mouse.
+#include <QColor>
+#include <QWidget>
+
+namespace velm {
+
+class Forme final : public QWidget {
+public:
+    // A frame of one pixel around the rectangle given in twips.
+    Forme(QWidget *parent, int x, int y, int largeur, int hauteur, const QColor &couleur = Qt::black);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QColor couleur_;
+};
+
+class Ligne final : public QWidget {
+public:
+    // A line from (x1, y1) to (x2, y2), in twips.
+    Ligne(QWidget *parent, int x1, int y1, int x2, int y2, const QColor &couleur = Qt::black);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QPoint de_, a_; // ends, relative to the widget
+    QColor couleur_;
+};
+
+} // namespace velm

@@ -1,0 +1,53 @@
+#include "foundation/global.h"
+
+#include "foundation/scaption1.h"
+#include "platform/codepage.h"
+
+namespace velm {
+
+QString cadrer_gauche(QStringView texte, int n)
+{
+    n = qMax(n, 0);
+    return texte.left(n).toString().leftJustified(n, u' ');
+}
+
+QString cadrer_droite(QStringView texte, int n)
+{
+    n = qMax(n, 0);
+    return texte.right(n).toString().rightJustified(n, u' ');
+}
+
+QString oter_caractere(QStringView texte, QChar caractere)
+{
+    QString resultat;
+    resultat.reserve(texte.size());
+    for (QChar c : texte) {
+        if (c != caractere)
+            resultat.append(c);
+    }
+    return resultat;
+}
+
+QString proteger_rtf(const QString &texte)
+{
+    QString t = remplacer_tout(texte, u"{", u"(");
+    t = remplacer_tout(t, u"}", u")");
+    return remplacer_tout(t, u"\\", u"|");
+}
+
+QString brouiller(QStringView texte, int sens)
+{
+    const int decalage = sens != 0 ? -kDecalageBrouiller : kDecalageBrouiller;
+    QString resultat(texte.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        int code = unicodeToCp1252(texte[i].unicode());
+        if (code < 0)
+            code = '?';
+        // Damaged data may push a code out of the byte range: wrap it.
+        const int decale = (code + decalage + 256) % 256;
+        resultat[i] = QChar(cp1252ToUnicode(static_cast<unsigned char>(decale)));
+    }
+    return resultat;
+}
+
+} // namespace velm

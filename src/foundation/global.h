@@ -1,0 +1,23 @@
+#pragma once
+// Small text services shared by the windows: fixed-width columns, character
+// removal, RTF protection and the scrambling of stored passwords.
+#include <QString>
+
+namespace velm {
+
+// Offset of brouiller: keeps every character a password can hold (codes 32 to
+// 255) inside the code page, and never yields NUL, LF or CR (32 - 7 = 25).
+inline constexpr int kDecalageBrouiller = 7;
+
+// The text padded with spaces on the right and cut to exactly n characters.
+QString cadrer_gauche(QStringView texte, int n);
+// The text padded with spaces on the left, keeping its last n characters.
+QString cadrer_droite(QStringView texte, int n);
+QString oter_caractere(QStringView texte, QChar caractere);
+// Braces and backslashes replaced, so the text opens no RTF group or command.
+QString proteger_rtf(const QString &texte);
+// Each character's Windows-1252 code shifted by the offset: subtracted when
+// `sens` is non-zero (writing), added when it is 0 (reading).
+QString brouiller(QStringView texte, int sens);
+
+} // namespace velm

@@ -1,0 +1,37 @@
+#include "foundation/label_bouton.h"
+
+#include "platform/palette.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace velm {
+
+LabelBouton::LabelBouton(const QString &texte, QWidget *parent) : QLabel(texte, parent)
+{
+    couleur_texte(this, couleur_qb(1));
+    setAccessibleName(texte);
+}
+
+void LabelBouton::mousePressEvent(QMouseEvent *event)
+{
+    appuye_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void LabelBouton::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool clic = appuye_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    appuye_ = false;
+    event->accept();
+    if (!clic)
+        return;
+    QPointer<LabelBouton> garde(this);
+    couleur_texte(this, couleur_qb(13));
+    repaint();
+    emit clicked();
+    if (garde) // the command may have closed the window
+        couleur_texte(this, couleur_qb(1));
+}
+
+} // namespace velm

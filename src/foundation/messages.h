@@ -1,0 +1,14 @@
+#pragma once
+// Every message box of the program goes through here, so that every window
+// asks the same way and tests answer the same way.
+#include <QMessageBox>
+
+namespace velm {
+
+enum class Icone { Aucune, Question, Information, Avertissement, Erreur };
+
+QMessageBox::StandardButton message(QWidget *parent, const QString &texte, const QString &titre,
+                                    Icone icone = Icone::Information,
+                                    QMessageBox::StandardButtons boutons = QMessageBox::Ok);
+
+} // namespace velm

@@ -1,0 +1,22 @@
+#pragma once
+// File names found as Windows finds them: without regard to case. Every open,
+// probe, delete and listing goes through here, so a file written as
+// "abcd.tro" answers to "ABCD.TRO" on a case-sensitive file system.
+#include <QString>
+#include <QStringList>
+
+namespace velm {
+
+// The path itself when it exists; otherwise the same path with its last
+// component replaced by an entry of the folder that differs only in case;
+// otherwise the path unchanged.
+QString resolveCase(const QString &path);
+
+// Does the name match a pattern of '*' and '?', without regard to case?
+bool wildcardMatch(QStringView name, QStringView pattern);
+
+// Names of the files (not folders) of a folder that match the pattern, in
+// name order compared without regard to case.
+QStringList listMatching(const QString &folder, QStringView pattern);
+
+} // namespace velm

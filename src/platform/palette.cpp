@@ -1,0 +1,68 @@
+#include "platform/palette.h"
+
+#include <QWidget>
+
+#include <array>
+
+namespace velm {
+
+QColor couleur_qb(int index)
+{
+    static constexpr std::array<QRgb, 16> kPalette = {
+        0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
+        0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
+    };
+    return QColor::fromRgb(kPalette[size_t(index & 15)]);
+}
+
+QColor couleur_bgr(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+QFont police(const QString &famille, double points, bool gras, bool italique)
+{
+    static const bool substitutions = [] {
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"));
+        QFont::insertSubstitutions(QStringLiteral("Wingdings"), {QStringLiteral("DejaVu Sans")});
+        return true;
+    }();
+    Q_UNUSED(substitutions);
+    QFont f(famille);
+    f.setPointSizeF(points);
+    f.setBold(gras);
+    f.setItalic(italique);
+    return f;
+}
+
+QString wingdings(unsigned char code)
+{
+    switch (code) {
+    case 0xEF: return QStringLiteral("\u21E6"); // white left arrow
+    case 0xF0: return QStringLiteral("\u21E8"); // white right arrow
+    case 0xF1: return QStringLiteral("\u21E7"); // white up arrow
+    case 0xF2: return QStringLiteral("\u21E9"); // white down arrow
+    case 0x34: return QStringLiteral("\u2750"); // stacked pages
+    default: return QString(QChar(code));
+    }
+}
+
+void couleur_fond(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void couleur_texte(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+}
+
+} // namespace velm

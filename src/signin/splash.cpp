@@ -1,0 +1,67 @@
+#include "signin/splash.h"
+
+#include "foundation/connect.h"
+#include "foundation/etat_partage.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+#include "platform/twips.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace velm {
+
+splash::splash(const EtatPartage &etat, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      etat_(etat)
+{
+    setObjectName(QStringLiteral("splash"));
+    setWindowTitle(QStringLiteral("VELM - les exerciseurs"));
+    setFixedSize(twips(3300), twips(3120));
+    const QCursor doigt(QPixmap(QStringLiteral(":/curseur_doigt.png")), 12, 1);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(twipsRect(120, 60, 3000, 1605));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/splash.png")));
+    Image1->setScaledContents(true);
+    Image1->setCursor(doigt);
+    Image1->setAccessibleName(QStringLiteral("VELM"));
+
+    etiq = new QLabel(QStringLiteral("Découvrez les autres productions de l'auteur sur le site\n")
+                          + QLatin1StringView(kSiteAuteur),
+                      this);
+    etiq->setObjectName(QStringLiteral("etiq"));
+    etiq->setGeometry(twipsRect(120, 1740, 3075, 795));
+    etiq->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    etiq->setWordWrap(true);
+    etiq->setFont(police(QStringLiteral("Arial"), 9.75));
+    couleur_texte(etiq, couleur_qb(9));
+    etiq->setCursor(doigt);
+    etiq->installEventFilter(this);
+
+    Btn_Ok = new QPushButton(etat.libelle(16), this);
+    Btn_Ok->setObjectName(QStringLiteral("Btn_Ok"));
+    Btn_Ok->setGeometry(twipsRect(960, 2640, 1275, 315));
+    Btn_Ok->setDefault(true);
+    connect(Btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    const QRect e = ecran();
+    move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
+}
+
+bool splash::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == etiq && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        ouvrir_site(QLatin1StringView(kSiteAuteur), etat_.chemin_ressources + QStringLiteral("index.htm"));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace velm

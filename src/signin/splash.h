@@ -1,0 +1,31 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace velm {
+
+struct EtatPartage;
+
+// The welcome window, shown once at the end of start-up.
+class splash final : public QDialog {
+    Q_OBJECT
+public:
+    splash(const EtatPartage &etat, QWidget *parent = nullptr);
+
+    QLabel *Image1;
+    QLabel *etiq;
+    QPushButton *Btn_Ok;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    const EtatPartage &etat_;
+};
+
+// The maker's web site, opened from the welcome window.
+inline constexpr char kSiteAuteur[] = "https://www.velm-exerciseurs.fr/";
+
+} // namespace velm
