@@ -27,8 +27,8 @@ int main(int argc, char *argv[])
     const EchecDemarrage echec = preparer_demarrage(etat, QCoreApplication::applicationDirPath());
     if (echec != EchecDemarrage::Aucun) {
         // Nothing could be recorded: stop before anything is written.
-        const int legende = echec == EchecDemarrage::DossierGroupes ? 585 : 900;
-        message(nullptr, etat.libelle(legende), etat.libelle(800), Icone::Erreur);
+        const QString texte = echec == EchecDemarrage::DossierGroupes ? etat.libelle(585) : etat.libelle(900);
+        message(nullptr, texte, etat.libelle(800), Icone::Erreur);
         return 1;
     }
     Choix_elv fenetre(etat);

@@ -15,9 +15,13 @@ Forme::Forme(QWidget *parent, int x, int y, int largeur, int hauteur, const QCol
 
 void Forme::paintEvent(QPaintEvent *)
 {
+    // Four filled edges: far cheaper than stroking a rectangle.
     QPainter p(this);
-    p.setPen(couleur_);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    const int w = width(), h = height();
+    p.fillRect(0, 0, w, 1, couleur_);
+    p.fillRect(0, h - 1, w, 1, couleur_);
+    p.fillRect(0, 0, 1, h, couleur_);
+    p.fillRect(w - 1, 0, 1, h, couleur_);
 }
 
 Ligne::Ligne(QWidget *parent, int x1, int y1, int x2, int y2, const QColor &couleur)

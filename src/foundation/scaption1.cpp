@@ -24,6 +24,23 @@ QStringView cleNumero(int n, QChar (&buf)[3])
 
 } // namespace
 
+int comparer_sans_casse(QStringView a, QStringView b)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        // Lookups compare digits and ASCII letters almost always: fold those
+        // directly, the rest through Unicode case folding.
+        x = x < 0x80 ? char16_t(x >= u'A' && x <= u'Z' ? x + 32 : x) : QChar(x).toCaseFolded().unicode();
+        y = y < 0x80 ? char16_t(y >= u'A' && y <= u'Z' ? y + 32 : y) : QChar(y).toCaseFolded().unicode();
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 int chercher_cle(const QStringList &liste, QStringView cle, int longueur)
 {
     return chercher_cle(liste.size(), [&liste](qsizetype i) { return QStringView(liste[i]); }, cle, longueur);
@@ -50,10 +67,13 @@ void Catalogue::charger_libelles(const QString &chemin)
 {
     if (!fichier_existe(chemin))
         return;
-    const std::optional<QByteArray> contenu = readWholeFile(chemin);
-    if (!contenu)
-        return;
-    LineReader lignes(*contenu);
+    if (const std::optional<QByteArray> contenu = readWholeFile(chemin))
+        ajouter_contenu(*contenu);
+}
+
+void Catalogue::ajouter_contenu(QByteArrayView contenu)
+{
+    LineReader lignes(contenu);
     QByteArrayView brute;
     while (lignes.next(brute)) {
         const QString ligne = fromCp1252(brute);
@@ -66,12 +86,16 @@ void Catalogue::charger_libelles(const QString &chemin)
             texte = texte.mid(1);
         ajouter(QString::number(numero).rightJustified(3, u'0') + u' ' + texte.toString());
     }
+    QChar buf[3];
+    trouve_[0] = -1;
+    for (int n = 1; n < 1000; ++n)
+        trouve_[n] = chercher_cle(entrees_, cleNumero(n, buf), 3);
 }
 
 void Catalogue::ajouter(const QString &entree)
 {
     const auto at = std::upper_bound(entrees_.cbegin(), entrees_.cend(), entree, [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
+        return comparer_sans_casse(a, b) < 0;
     });
     const qsizetype index = at - entrees_.cbegin();
     entrees_.insert(index, entree);
@@ -80,10 +104,9 @@ void Catalogue::ajouter(const QString &entree)
 
 QString Catalogue::libelle(int numero) const
 {
-    if (numero < 1 || numero > 999)
+    if (numero < 1 || numero > 999 || entrees_.isEmpty())
         return {};
-    QChar buf[3];
-    const int index = chercher_cle(entrees_, cleNumero(numero, buf), 3);
+    const int index = trouve_[numero];
     return index < 0 ? QString() : textes_[index];
 }
 

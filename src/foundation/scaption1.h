@@ -5,7 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 namespace velm {
+
+// Case-insensitive order of the catalogue and of every list searched with
+// chercher_cle: characters compared after case folding, then by length.
+int comparer_sans_casse(QStringView a, QStringView b);
 
 // Binary search on prefixes of a sorted list, with the exact probe sequence
 // that decides which of several equal entries is found. `entry(i)` gives the
@@ -24,7 +30,7 @@ int chercher_cle(qsizetype count, Entry entry, QStringView cle, int longueur)
     for (;;) {
         const qsizetype mid = lo + (hi - lo) / 2; // floor((lo + hi) / 2), lo >= -1
         const QStringView candidate = entry(mid);
-        const int c = cle.compare(candidate.left(qMax(longueur, 0)), Qt::CaseInsensitive);
+        const int c = comparer_sans_casse(cle, candidate.left(qMax(longueur, 0)));
         if (c == 0)
             return int(mid);
         if (c < 0)
@@ -46,6 +52,8 @@ class Catalogue {
 public:
     // Adds the captions of a catalogue file; a missing file adds nothing.
     void charger_libelles(const QString &chemin);
+    // Adds the captions of a catalogue file's content.
+    void ajouter_contenu(QByteArrayView contenu);
     // The caption's text with "/" turned into CR LF; empty when undefined.
     QString libelle(int numero) const;
     // Entries as "nnn text", sorted case-insensitively.
@@ -56,6 +64,9 @@ private:
 
     QStringList entrees_;
     QStringList textes_; // the ready text of each entry, same order
+    // What chercher_cle finds for each number, worked out once per file, so
+    // that a lookup costs no search.
+    std::array<int, 1000> trouve_{};
 };
 
 } // namespace velm

@@ -22,13 +22,14 @@ QColor couleur_bgr(quint32 bgr)
 
 QFont police(const QString &famille, double points, bool gras, bool italique)
 {
-    static const bool substitutions = [] {
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"));
-        QFont::insertSubstitutions(QStringLiteral("Wingdings"), {QStringLiteral("DejaVu Sans")});
-        return true;
-    }();
-    Q_UNUSED(substitutions);
-    QFont f(famille);
+    // Old Windows fonts become fonts found everywhere; naming them directly
+    // spares the font database a fallback search for every widget.
+    QString nom = famille;
+    if (famille.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0)
+        nom = QStringLiteral("Arial");
+    else if (famille.compare(u"Wingdings", Qt::CaseInsensitive) == 0)
+        nom = QStringLiteral("DejaVu Sans");
+    QFont f(nom);
     f.setPointSizeF(points);
     f.setBold(gras);
     f.setItalic(italique);

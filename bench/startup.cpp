@@ -1,0 +1,84 @@
+// The main window from construction to its first paint, against a bare
+// frameless window with one label over the whole screen, offscreen.
+#include "foundation/demarrage.h"
+#include "platform/screen.h"
+#include "ratio.h"
+#include "signin/choix_elv.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+
+// Shows the window and returns once it has been painted.
+class AttentePeinture : public QObject {
+public:
+    bool peint = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            peint = true;
+        return false;
+    }
+};
+
+void montrer_et_attendre(QWidget &w)
+{
+    AttentePeinture a;
+    w.installEventFilter(&a);
+    w.show();
+    while (!a.peint)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    w.removeEventFilter(&a);
+}
+
+velm::EtatPartage *etat()
+{
+    static QTemporaryDir racine;
+    static velm::EtatPartage e;
+    static const bool pret = [] {
+        const QString appli = racine.filePath(QStringLiteral("velm"));
+        QDir().mkpath(appli);
+        QDir source(QStringLiteral(VELM_DATA_DIR "/ressourc"));
+        QDir().mkpath(appli + QStringLiteral("/ressourc"));
+        for (const QString &n : source.entryList(QDir::Files))
+            QFile::copy(source.filePath(n), appli + QStringLiteral("/ressourc/") + n);
+        return velm::preparer_demarrage(e, appli) == velm::EchecDemarrage::Aucun;
+    }();
+    return pret ? &e : nullptr;
+}
+
+void ChoixElv(benchmark::State &state)
+{
+    velm::EtatPartage *e = etat();
+    for (auto _ : state) {
+        velm::Choix_elv f(*e);
+        f.setWindowState(Qt::WindowMaximized);
+        montrer_et_attendre(f);
+    }
+}
+
+void BareWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QWidget w(nullptr, Qt::FramelessWindowHint);
+        w.setGeometry(velm::ecran());
+        QLabel l(QStringLiteral("VELM"), &w);
+        l.setGeometry(w.rect());
+        w.setWindowState(Qt::WindowMaximized);
+        montrer_et_attendre(w);
+    }
+}
+
+BENCHMARK(ChoixElv)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BareWindow)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return velm_bench::run(argc, argv, {{"ChoixElv", "BareWindow", "<= 1.5x", 1.5}});
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A temporary installation: the shipped resource folder copied into an
+// application folder inside a fresh temporary folder, prepared as at start-up.
+#include "foundation/demarrage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+struct AppliTemporaire {
+    QTemporaryDir racine;
+    velm::EtatPartage etat;
+
+    AppliTemporaire()
+    {
+        const QString appli = racine.filePath(QStringLiteral("velm"));
+        QDir().mkpath(appli + QStringLiteral("/ressourc"));
+        const QDir source(QStringLiteral(VELM_DATA_DIR "/ressourc"));
+        for (const QString &nom : source.entryList(QDir::Files))
+            QFile::copy(source.filePath(nom), appli + QStringLiteral("/ressourc/") + nom);
+        if (velm::preparer_demarrage(etat, appli) != velm::EchecDemarrage::Aucun)
+            qFatal("cannot prepare a temporary application folder");
+    }
+};

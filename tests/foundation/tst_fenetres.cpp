@@ -1,0 +1,218 @@
+#include "commun/appli.h"
+#include "commun/modal.h"
+#include "foundation/aide.h"
+#include "foundation/boite_saisie.h"
+#include "foundation/c_fic_ui.h"
+#include "foundation/global_ui.h"
+#include "platform/opener.h"
+#include "platform/twips.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace velm;
+
+namespace {
+
+// Types into the open input box and presses OK or Cancel.
+void repondre_saisie(const QString &texte, bool ok, QString *invite = nullptr)
+{
+    quand_modal([=](QWidget *w) {
+        auto *saisie = w->findChild<QLineEdit *>(QStringLiteral("saisie_texte"));
+        if (invite)
+            *invite = w->findChild<QLabel *>(QStringLiteral("Etiqu_comment"))->text();
+        if (saisie)
+            taper(saisie, texte);
+        w->findChild<QPushButton *>(ok ? QStringLiteral("btn_ok") : QStringLiteral("btn_annuler"))->click();
+    });
+}
+
+void repondre_message(QMessageBox::StandardButton bouton, QString *texte = nullptr, QString *titre = nullptr)
+{
+    quand_modal([=](QWidget *w) {
+        auto *boite = qobject_cast<QMessageBox *>(w);
+        if (!boite) {
+            w->close();
+            return;
+        }
+        if (texte)
+            *texte = boite->text();
+        if (titre)
+            *titre = boite->windowTitle();
+        boite->button(bouton)->click();
+    });
+}
+
+} // namespace
+
+class TestFenetres : public QObject {
+    Q_OBJECT
+private slots:
+    void confirmerWithoutPasswordAsksYesNo()
+    {
+        AppliTemporaire a;
+        a.etat.fichier_courant = QStringLiteral("kept.tro");
+        QString texte, titre;
+        repondre_message(QMessageBox::Yes, &texte, &titre);
+        QVERIFY(confirmer(a.etat, nullptr, QStringLiteral("Effacer ?")));
+        QCOMPARE(texte, QStringLiteral("Effacer ?"));
+        QCOMPARE(titre, a.etat.libelle(800));
+        repondre_message(QMessageBox::No);
+        QVERIFY(!confirmer(a.etat, nullptr, QStringLiteral("Effacer ?")));
+        QCOMPARE(a.etat.fichier_courant, QStringLiteral("kept.tro"));
+    }
+
+    void confirmerWithPassword_data()
+    {
+        QTest::addColumn<QString>("motPasse");
+        QTest::addColumn<QString>("tape");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("accepte");
+        QTest::newRow("group password, any case, spaces") << "Lune" << "  lUNE " << true << true;
+        QTest::newRow("master password any case") << "Lune" << "pluDex" << true << true;
+        QTest::newRow("wrong") << "Lune" << "soleil" << true << false;
+        QTest::newRow("cancel") << "Lune" << "Lune" << false << false;
+        QTest::newRow("empty answer refused") << "Lune" << "" << true << false;
+        QTest::newRow("empty password, empty answer") << "" << "" << true << true;
+        QTest::newRow("empty password, cancel") << "" << "x" << false << true;
+    }
+    void confirmerWithPassword()
+    {
+        QFETCH(QString, motPasse);
+        QFETCH(QString, tape);
+        QFETCH(bool, ok);
+        QFETCH(bool, accepte);
+        AppliTemporaire a;
+        a.etat.niveau_mot_passe = 1;
+        a.etat.mot_passe_groupe = motPasse;
+        a.etat.fichier_courant = QStringLiteral("before");
+        QString invite;
+        repondre_saisie(tape, ok, &invite);
+        QCOMPARE(confirmer(a.etat, nullptr, QStringLiteral("Supprimer ?")), accepte);
+        QCOMPARE(invite, QStringLiteral("Supprimer ?\r\n") + a.etat.libelle(120));
+        QCOMPARE(a.etat.fichier_courant, ok ? tape.trimmed() : QString());
+    }
+
+    void masterPasswordComesFromSettings()
+    {
+        AppliTemporaire a;
+        a.etat.niveau_mot_passe = 2;
+        a.etat.mot_passe_groupe = QStringLiteral("Lune");
+        a.etat.mot_passe_maitre.clear(); // no setting: no master password
+        repondre_saisie(QStringLiteral("PLUDEX"), true);
+        QVERIFY(!confirmer(a.etat, nullptr, QStringLiteral("?")));
+        repondre_saisie(QString(), true);
+        QVERIFY(!confirmer(a.etat, nullptr, QStringLiteral("?")));
+    }
+
+    void inputBoxLayoutAndLimits()
+    {
+        AppliTemporaire a;
+        boite_saisie boite(a.etat);
+        QCOMPARE(boite.size(), QSize(twips(4110), twips(2490)));
+        QCOMPARE(boite.saisie_texte->geometry(), twipsRect(540, 960, 2895, 435));
+        QCOMPARE(boite.btn_annuler->geometry(), twipsRect(540, 1560, 1335, 375));
+        QCOMPARE(boite.btn_ok->geometry(), twipsRect(2100, 1560, 1335, 375));
+        QCOMPARE(boite.btn_ok->text(), a.etat.libelle(10));
+        QCOMPARE(boite.btn_annuler->text(), a.etat.libelle(11));
+        QCOMPARE(boite.palette().color(QPalette::Window), QColor(0, 192, 192));
+        QVERIFY(boite.windowTitle().isEmpty());
+        QVERIFY(!(boite.windowFlags() & Qt::WindowCloseButtonHint));
+
+        // The limit holds, and characters the files cannot hold are refused.
+        quand_modal([](QWidget *w) {
+            auto *s = w->findChild<QLineEdit *>(QStringLiteral("saisie_texte"));
+            taper(s, QStringLiteral("abcdéŝ日fghij"));
+            QTest::keyClick(s, Qt::Key_Return);
+        });
+        QCOMPARE(boite_saisie::demander(a.etat, nullptr, QStringLiteral("Nom"), 8, false),
+                 QStringLiteral("abcdéfgh"));
+        // Escape cancels.
+        quand_modal([](QWidget *w) {
+            auto *s = w->findChild<QLineEdit *>(QStringLiteral("saisie_texte"));
+            QTest::keyClicks(s, QStringLiteral("abc"));
+            QTest::keyClick(s, Qt::Key_Escape);
+        });
+        QCOMPARE(boite_saisie::demander(a.etat, nullptr, QStringLiteral("Nom"), 8, false), QString());
+    }
+
+    void helpWindowKeepsItsText()
+    {
+        AppliTemporaire a;
+        aide fenetre(a.etat);
+        QCOMPARE(fenetre.windowTitle(), a.etat.libelle(800) + " : " + a.etat.libelle(325));
+        QCOMPARE(fenetre.size(), QSize(twips(7470), twips(3210)));
+        QCOMPARE(fenetre.saisie_texte->geometry(), twipsRect(120, 60, 7215, 2655));
+        QCOMPARE(fenetre.btn_ok->geometry(), twipsRect(3240, 2760, 915, 315));
+        fenetre.saisie_texte->setPlainText(QStringLiteral("Le mot commence par une majuscule."));
+        quand_modal([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("btn_ok"))->click(); });
+        fenetre.exec();
+        QVERIFY(!fenetre.isVisible());
+        quand_modal([](QWidget *w) { w->close(); }); // the close box behaves like OK
+        fenetre.exec();
+        QCOMPARE(fenetre.saisie_texte->toPlainText(), QStringLiteral("Le mot commence par une majuscule."));
+    }
+
+    void openDocument()
+    {
+        AppliTemporaire a;
+        QList<QUrl> ouverts;
+        bool reussit = true;
+        remplacer_ouvreur([&](const QUrl &u) { ouverts.append(u); return reussit; });
+        const QString doc = a.etat.chemin_bilan + "BILAN.RTF";
+        ouvrir_document(a.etat, doc); // missing: silent, nothing started
+        QVERIFY(ouverts.isEmpty());
+
+        QFile f(doc);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        ouvrir_document(a.etat, a.etat.chemin_bilan + "bilan.rtf");
+        QCOMPARE(ouverts, QList<QUrl>{QUrl::fromLocalFile(doc)});
+
+        reussit = false;
+        QString texte, titre;
+        repondre_message(QMessageBox::Ok, &texte, &titre);
+        ouvrir_document(a.etat, doc);
+        QCOMPARE(texte, a.etat.libelle(587));
+        QCOMPARE(titre, QStringLiteral("VELM"));
+        remplacer_ouvreur({});
+    }
+
+    void selectionPresent()
+    {
+        QListWidget liste;
+        liste.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        QVERIFY(!selection_presente(liste));
+        liste.addItems({"a", "b", "c"});
+        QVERIFY(!selection_presente(liste));
+        liste.item(2)->setSelected(true);
+        QVERIFY(selection_presente(liste));
+    }
+
+    void soundRespectsOptionAndNeverBlocks()
+    {
+        AppliTemporaire a;
+        const QString son = a.etat.chemin_ressources + a.etat.libelle(405);
+        QElapsedTimer t;
+        t.start();
+        a.etat.option_son = 0;
+        jouer_son(a.etat, son);
+        QVERIFY(t.elapsed() < 50);
+        // With the option on: played to its end or skipped without a device,
+        // never longer than its length plus the bound.
+        a.etat.option_son = 1;
+        t.restart();
+        jouer_son(a.etat, son);
+        jouer_son(a.etat, a.etat.chemin_ressources + "missing.wav");
+        QVERIFY(t.elapsed() < 3500);
+    }
+};
+
+QTEST_MAIN(TestFenetres)
+#include "tst_fenetres.moc"

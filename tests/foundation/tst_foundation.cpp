@@ -1,0 +1,302 @@
+#include "foundation/c_fic.h"
+#include "foundation/demarrage.h"
+#include "foundation/global.h"
+#include "foundation/scaption1.h"
+#include "platform/codepage.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velm;
+
+namespace {
+
+void ecrire(const QString &chemin, const QByteArray &contenu)
+{
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(contenu), contenu.size());
+}
+
+Catalogue catalogueDe(const QTemporaryDir &dir, const QByteArray &contenu)
+{
+    const QString chemin = dir.filePath(QStringLiteral("cat.txt"));
+    ecrire(chemin, contenu);
+    Catalogue c;
+    c.charger_libelles(chemin);
+    return c;
+}
+
+// Records the entries the search looks at, to check its probe sequence.
+QList<qsizetype> sondes(const QStringList &liste, QStringView cle, int longueur, int *trouve)
+{
+    QList<qsizetype> vues;
+    *trouve = chercher_cle(
+        liste.size(), [&](qsizetype i) { vues.append(i); return QStringView(liste[i]); }, cle, longueur);
+    return vues;
+}
+
+} // namespace
+
+class TestFoundation : public QObject {
+    Q_OBJECT
+private slots:
+    void catalogueLines()
+    {
+        QTemporaryDir dir;
+        const Catalogue c = catalogueDe(dir, "001 Bonjour\r\n; comment\r\n\r\n800 un/deux\r\n"
+                                             "  7 sept\r\n5 mot\r\n000 zero\r\n-12 neg\r\nabc\r\n12");
+        QCOMPARE(c.libelle(1), QStringLiteral("Bonjour"));
+        QCOMPARE(c.libelle(800), QStringLiteral("un\r\ndeux"));
+        QCOMPARE(c.libelle(7), QStringLiteral("sept"));
+        QCOMPARE(c.libelle(5), QStringLiteral("ot")); // the number takes three characters
+        QCOMPARE(c.libelle(12), QString());           // "12" alone has no text: empty but defined
+        QCOMPARE(c.entrees().size(), 5);
+        for (int n : {0, -1, 1000, 999, 2})
+            QCOMPARE(c.libelle(n), QString());
+    }
+
+    void catalogueKeepsTrailingSpacesAndBytes()
+    {
+        QTemporaryDir dir;
+        const Catalogue c = catalogueDe(dir, "007    \xe9l\xe8ve  \r\n012 \x80 \x9c\r\n");
+        QCOMPARE(c.libelle(7), QStringLiteral("élève  "));
+        QCOMPARE(c.libelle(12), QStringLiteral("€ œ"));
+    }
+
+    void catalogueMissingFileAddsNothing()
+    {
+        Catalogue c;
+        c.charger_libelles(QStringLiteral("/nonexistent/VELM.TXT"));
+        QVERIFY(c.entrees().isEmpty());
+        QCOMPARE(c.libelle(800), QString());
+    }
+
+    void catalogueDuplicatesFollowProbeSequence()
+    {
+        // Both files define 10; entries sort by text, and the search meets
+        // the first probe that matches.
+        QTemporaryDir dir;
+        ecrire(dir.filePath("VELM.TXT"), "010 Bravo\r\n020 x\r\n030 y\r\n");
+        ecrire(dir.filePath("MIV.TXT"), "010 Alpha\r\n");
+        Catalogue c;
+        c.charger_libelles(dir.filePath("VELM.TXT"));
+        c.charger_libelles(dir.filePath("MIV.TXT"));
+        QCOMPARE(c.entrees(), (QStringList{"010 Alpha", "010 Bravo", "020 x", "030 y"}));
+        // Four entries: the first probe is entry 1, which matches.
+        QCOMPARE(c.libelle(10), QStringLiteral("Bravo"));
+    }
+
+    void probeSequence_data()
+    {
+        QTest::addColumn<QStringList>("liste");
+        QTest::addColumn<QString>("cle");
+        QTest::addColumn<int>("longueur");
+        QTest::addColumn<int>("trouve");
+        QTest::addColumn<QList<qsizetype>>("vues");
+        using V = QList<qsizetype>;
+        const QStringList un{"005 a"};
+        const QStringList deux{"005 a", "009 b"};
+        const QStringList dups{"003 x", "003 y", "003 z", "004 w", "005 v"};
+        QTest::newRow("one entry found") << un << "005" << 3 << 0 << V{0};
+        QTest::newRow("one entry missing") << un << "006" << 3 << -1 << V{0};
+        QTest::newRow("two entries first probe") << deux << "009" << 3 << 1 << V{0, 1};
+        QTest::newRow("two entries below") << deux << "001" << 3 << -1 << V{0};
+        QTest::newRow("duplicates: first probe wins") << dups << "003" << 3 << 2 << V{2};
+        QTest::newRow("case insensitive") << QStringList{"abc", "DEF"} << "def" << 0 << 1 << V{0, 1};
+        QTest::newRow("length -1 is 99") << QStringList{"abc"} << "ab" << -1 << -1 << V{0};
+        QTest::newRow("empty list") << QStringList{} << "x" << 3 << -1 << V{};
+    }
+    void probeSequence()
+    {
+        QFETCH(QStringList, liste);
+        QFETCH(QString, cle);
+        QFETCH(int, longueur);
+        QFETCH(int, trouve);
+        QFETCH(QList<qsizetype>, vues);
+        int resultat = -2;
+        QCOMPARE(sondes(liste, cle, longueur, &resultat), vues);
+        QCOMPARE(resultat, trouve);
+        QCOMPARE(chercher_cle(liste, cle, longueur), trouve);
+    }
+
+    void replaceAll_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("cherche");
+        QTest::addColumn<QString>("remplace");
+        QTest::addColumn<QString>("resultat");
+        QTest::newRow("slashes") << "a/b/c" << "/" << "\r\n" << "a\r\nb\r\nc";
+        QTest::newRow("none") << "abc" << "x" << "y" << "abc";
+        QTest::newRow("case sensitive") << "aA" << "a" << "b" << "bA";
+        // A restart from the beginning finds the occurrence that a removal forms.
+        QTest::newRow("formed by removal") << "aabb" << "ab" << "" << "";
+        QTest::newRow("empty search") << "abc" << "" << "x" << "abc";
+    }
+    void replaceAll()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QString, cherche);
+        QFETCH(QString, remplace);
+        QFETCH(QString, resultat);
+        QCOMPARE(remplacer_tout(texte, cherche, remplace), resultat);
+    }
+
+    void textHelpers()
+    {
+        QCOMPARE(cadrer_gauche(u"livre", 8), QStringLiteral("livre   "));
+        QCOMPARE(cadrer_gauche(u"livre", 3), QStringLiteral("liv"));
+        QCOMPARE(cadrer_gauche(u"x", 0), QString());
+        QCOMPARE(cadrer_droite(u"42", 4), QStringLiteral("  42"));
+        QCOMPARE(cadrer_droite(u"12345", 4), QStringLiteral("2345"));
+        QCOMPARE(cadrer_droite(u"x", -3), QString());
+        QCOMPARE(oter_caractere(u"a-b-C-c", u'c'), QStringLiteral("a-b-C-"));
+        QCOMPARE(proteger_rtf(QStringLiteral("{a}\\b")), QStringLiteral("(a)|b"));
+    }
+
+    void scramblingKeepsEveryPasswordCharacterSafe()
+    {
+        for (int code = 0x20; code <= 0xFF; ++code) {
+            if (code == 0x7F)
+                continue;
+            const QString c = QString(QChar(cp1252ToUnicode(uchar(code))));
+            const QString brouille = brouiller(c, 1);
+            const int stocke = unicodeToCp1252(brouille[0].unicode());
+            QVERIFY2(stocke > 0 && stocke < 256 && stocke != '\r' && stocke != '\n',
+                     qPrintable(QString::number(code)));
+            QCOMPARE(brouiller(brouille, 0), c);
+        }
+        QCOMPARE(brouiller(u"Secret €", 1).size(), 8);
+        QVERIFY(brouiller(u"Secret", 1) != QStringLiteral("Secret"));
+        QCOMPARE(brouiller(brouiller(u"Mot de passe àé€", 1), 0), QStringLiteral("Mot de passe àé€"));
+    }
+
+    void fileProbes()
+    {
+        QTemporaryDir dir;
+        const QString f = dir.filePath("E.TXT");
+        ecrire(f, "x");
+        QVERIFY(fichier_existe(f));
+        QVERIFY(fichier_existe(dir.filePath("e.txt")));
+        QVERIFY(!fichier_existe(dir.path()));
+        QVERIFY(!fichier_existe(dir.filePath("missing")));
+        QVERIFY(!fichier_existe(QString()));
+
+        QCOMPARE(etat_fichier(dir.filePath("missing")), 2);
+        QCOMPARE(etat_fichier(f), 0);
+        QVERIFY(QFile::setPermissions(f, QFile::ReadOwner | QFile::ReadUser));
+        QCOMPARE(etat_fichier(f), -1);
+
+        QVERIFY(dossier_accessible(dir.path()));
+        QVERIFY(dossier_accessible(dir.path() + u'/'));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"E.TXT"});
+        QVERIFY(!dossier_accessible(dir.filePath("missing")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
+        ecrire(dir.filePath("~essai.tmp"), "keep me");
+        QVERIFY(dossier_accessible(dir.path()));
+        QCOMPARE(QFile(dir.filePath("~essai.tmp")).size(), 7); // a user's file is never touched
+    }
+
+    void pathHelpers_data()
+    {
+        QTest::addColumn<QString>("chemin");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("drive folder") << R"(D:\a\b\)" << R"(D:\a\)" << "";
+        QTest::newRow("drive no slash") << R"(D:\a\b)" << R"(D:\a\)" << "b";
+        QTest::newRow("drive root") << R"(D:\)" << "D:" << "";
+        QTest::newRow("file") << R"(C:\x\E.TXT)" << R"(C:\x\)" << "E.TXT";
+        QTest::newRow("drive relative") << "A:E.TXT" << "A:E" << "E.TXT"; // stops at three characters
+        QTest::newRow("bare") << "E.TXT" << "E" << "E.TXT";
+        QTest::newRow("unix") << "/srv/velm/" << "/srv/" << "";
+        QTest::newRow("unix file") << "/srv/velm/E.TXT" << "/srv/velm/" << "E.TXT";
+        QTest::newRow("unix root") << "/" << "" << "";
+    }
+    void pathHelpers()
+    {
+        QFETCH(QString, chemin);
+        QFETCH(QString, parent);
+        QFETCH(QString, nom);
+        QCOMPARE(dossier_parent(chemin), parent);
+        QCOMPARE(nom_de_fichier(chemin), nom);
+    }
+
+    void startUpMakesFolders()
+    {
+        QTemporaryDir racine;
+        const QString appli = racine.filePath("velm");
+        QVERIFY(QDir().mkpath(appli + "/ressourc"));
+        ecrire(appli + "/ressourc/VELM.TXT", "800 VELM\r\n");
+        ecrire(appli + "/ressourc/velm.ini", "[velm]\r\nmaster_password = Cle\r\n");
+        EtatPartage etat;
+        QCOMPARE(preparer_demarrage(etat, appli + u'/'), EchecDemarrage::Aucun);
+        QCOMPARE(etat.chemin_appli, appli + u'/');
+        QCOMPARE(etat.chemin_ressources, appli + "/ressourc/");
+        QCOMPARE(etat.chemin_groupes, racine.path() + "/_groupes/");
+        QCOMPARE(etat.chemin_bilan, appli + "/_bilan/");
+        QCOMPARE(etat.saut_ligne, QStringLiteral("\r\n"));
+        QVERIFY(QFileInfo(etat.chemin_groupes).isDir());
+        QVERIFY(QFileInfo(etat.chemin_bilan).isDir());
+        QCOMPARE(etat.libelle(800), QStringLiteral("VELM"));
+        QCOMPARE(etat.mot_passe_maitre, QStringLiteral("Cle"));
+        // Nothing else is written.
+        QCOMPARE(QDir(racine.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"_groupes", "velm"}));
+        QVERIFY(QDir(etat.chemin_groupes).isEmpty());
+    }
+
+    void startUpFailures()
+    {
+        QTemporaryDir racine;
+        const QString appli = racine.filePath("velm");
+        QVERIFY(QDir().mkpath(appli));
+        // A plain file where a folder must go cannot be replaced by a folder.
+        ecrire(racine.filePath("_groupes"), "not a folder");
+        EtatPartage etat;
+        QCOMPARE(preparer_demarrage(etat, appli), EchecDemarrage::DossierGroupes);
+        QVERIFY(!QFileInfo::exists(appli + "/_bilan"));
+
+        QVERIFY(QFile::remove(racine.filePath("_groupes")));
+        ecrire(appli + "/_bilan", "not a folder");
+        QCOMPARE(preparer_demarrage(etat, appli), EchecDemarrage::DossierBilan);
+    }
+
+    void shippedCatalogueCoversEveryCaptionInUse()
+    {
+        Catalogue c;
+        c.charger_libelles(QStringLiteral(VELM_DATA_DIR "/ressourc/VELM.TXT"));
+        c.charger_libelles(QStringLiteral(VELM_DATA_DIR "/ressourc/MIV.TXT"));
+        // Captions appear in the code as libelle(n) and as {control, n} hints.
+        static const QRegularExpression usage(QStringLiteral(R"(libelle\((\d+)\)|\{\s*[A-Za-z_]\w*\s*,\s*(\d+)\s*\})"));
+        QSet<int> utilises;
+        QDirIterator it(QStringLiteral(VELM_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString source = QString::fromUtf8(f.readAll());
+            for (const QRegularExpressionMatch &m : usage.globalMatch(source)) {
+                const int n = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
+                if (n > 0)
+                    utilises.insert(n);
+            }
+        }
+        QVERIFY(utilises.size() > 10);
+        for (int n : utilises)
+            QVERIFY2(!c.libelle(n).isEmpty(), qPrintable(QStringLiteral("caption %1 has no text").arg(n)));
+        // Captions that carry data.
+        QCOMPARE(c.libelle(377), QStringLiteral("Arial"));
+        QCOMPARE(c.libelle(802).size(), 3);
+        QVERIFY(c.libelle(808).endsWith(u'.' + c.libelle(801), Qt::CaseInsensitive));
+        for (int n = 200; n <= 204; ++n)
+            QVERIFY(!c.libelle(n).isEmpty() && c.libelle(n).size() <= 15);
+        QVERIFY(QFileInfo::exists(QStringLiteral(VELM_DATA_DIR "/ressourc/") + c.libelle(405)));
+        QVERIFY(QFileInfo::exists(QStringLiteral(VELM_DATA_DIR "/ressourc/") + c.libelle(408)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFoundation)
+#include "tst_foundation.moc"

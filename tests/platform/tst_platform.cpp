@@ -1,0 +1,204 @@
+#include "platform/codepage.h"
+#include "platform/fsnames.h"
+#include "platform/lines.h"
+#include "platform/numbers.h"
+#include "platform/tempdir.h"
+#include "platform/twips.h"
+#include "platform/wave.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <iconv.h>
+
+using namespace velm;
+
+namespace {
+
+// What glibc makes of one byte, as UTF-16, or -1 when it refuses it.
+int iconvByte(const char *from, unsigned char byte)
+{
+    iconv_t cd = iconv_open("UTF-16LE", from);
+    if (cd == iconv_t(-1))
+        qFatal("iconv cannot convert from %s", from);
+    char in[1] = {char(byte)};
+    char out[8] = {};
+    char *pin = in, *pout = out;
+    size_t nin = 1, nout = sizeof out;
+    const size_t r = iconv(cd, &pin, &nin, &pout, &nout);
+    iconv_close(cd);
+    if (r == size_t(-1) || sizeof out - nout != 2)
+        return -1;
+    return (unsigned char)out[0] | ((unsigned char)out[1] << 8);
+}
+
+void ecrire(const QString &chemin, const QByteArray &contenu)
+{
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(contenu), contenu.size());
+}
+
+} // namespace
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void cp1252AgreesWithIconv()
+    {
+        QByteArray every(256, Qt::Uninitialized);
+        for (int b = 0; b < 256; ++b) {
+            every[b] = char(b);
+            const int glibc = iconvByte("WINDOWS-1252", uchar(b));
+            // Bytes glibc leaves undefined keep their value, so files round-trip.
+            const int expected = glibc < 0 ? b : glibc;
+            QCOMPARE(int(cp1252ToUnicode(uchar(b))), expected);
+            QCOMPARE(unicodeToCp1252(cp1252ToUnicode(uchar(b))), b);
+        }
+        QCOMPARE(toCp1252(fromCp1252(every)), every);
+        QCOMPARE(fromCp1252("\x80\x84\x96\x9c"), QStringLiteral("€„–œ"));
+        QCOMPARE(toCp1252(u"€ œuvre à Noël"), QByteArray("\x80 \x9cuvre \xe0 No\xebl"));
+        QCOMPARE(toCp1252(u"日本"), QByteArray("??"));
+        QVERIFY(!representableInCp1252(u"ŝ"));
+        QVERIFY(representableInCp1252(u"Ÿœ€"));
+    }
+
+    void cp850AgreesWithIconv()
+    {
+        for (int b = 0; b < 256; ++b) {
+            QCOMPARE(int(cp850ToUnicode(uchar(b))), iconvByte("IBM850", uchar(b)));
+            // oemtoansi keeps what Windows-1252 can hold and marks the rest.
+            const int code = unicodeToCp1252(cp850ToUnicode(uchar(b)));
+            QCOMPARE(uchar(oemtoansi(QByteArray(1, char(b)))[0]), uchar(code < 0 ? '?' : code));
+        }
+        QCOMPARE(oemtoansi("\x82t\x82"), QByteArray("\xe9t\xe9")); // été
+    }
+
+    void lineReader_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        using L = QList<QByteArray>;
+        QTest::newRow("empty") << QByteArray() << L{};
+        QTest::newRow("no end") << QByteArray("a") << L{"a"};
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << L{"a", "b"};
+        QTest::newRow("lone cr") << QByteArray("a\rb") << L{"a", "b"};
+        QTest::newRow("lone lf stays") << QByteArray("a\nb\r\n") << L{"a\nb"};
+        QTest::newRow("blank lines") << QByteArray("\r\n\r\n") << L{"", ""};
+        QTest::newRow("cr then crlf") << QByteArray("a\r\r\nb") << L{"a", "", "b"};
+        QTest::newRow("nul inside") << QByteArray("a\0b\r\n", 5) << L{QByteArray("a\0b", 3)};
+    }
+    void lineReader()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QList<QByteArray>, lines);
+        QList<QByteArray> got;
+        LineReader reader(data);
+        QByteArrayView line;
+        while (reader.next(line))
+            got.append(line.toByteArray());
+        QCOMPARE(got, lines);
+    }
+
+    void wildcard_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("match");
+        QTest::newRow("star ext") << "abcd.tro" << "*.TRO" << true;
+        QTest::newRow("other ext") << "abcd.txt" << "*.TRO" << false;
+        QTest::newRow("longer ext") << "abcd.trox" << "*.TRO" << false;
+        QTest::newRow("question marks") << "EXO_0305.DAT" << "????0305.DAT" << true;
+        QTest::newRow("question too few") << "EX0305.DAT" << "????0305.DAT" << false;
+        QTest::newRow("star alone") << "x" << "*" << true;
+        QTest::newRow("accents fold") << "été.tro" << "ÉTÉ.*" << true;
+        QTest::newRow("two stars") << "a.b.c" << "*.*" << true;
+    }
+    void wildcard()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, pattern);
+        QFETCH(bool, match);
+        QCOMPARE(wildcardMatch(name, pattern), match);
+    }
+
+    void namesWithoutRegardToCase()
+    {
+        QTemporaryDir dir;
+        const QString d = dir.path() + u'/';
+        for (const char *name : {"abcd.tro", "Zeta.TRO", "b.txt", "MOPA.tro"})
+            ecrire(d + QLatin1StringView(name), "x");
+        QVERIFY(QDir().mkdir(d + "sub.tro"));
+        QCOMPARE(listMatching(d, u"*.TRO"), (QStringList{"abcd.tro", "MOPA.tro", "Zeta.TRO"}));
+        QCOMPARE(listMatching(d, u"????.tro"), (QStringList{"abcd.tro", "MOPA.tro", "Zeta.TRO"}));
+        QCOMPARE(listMatching(d + "missing", u"*"), QStringList{});
+        QCOMPARE(resolveCase(d + "ABCD.TRO"), d + "abcd.tro");
+        QCOMPARE(resolveCase(d + "zeta.tro"), d + "Zeta.TRO");
+        QCOMPARE(resolveCase(d + "none.tro"), d + "none.tro");
+        QVERIFY(readWholeFile(d + "B.TXT").has_value());
+        QVERIFY(!readWholeFile(d + "nothing").has_value());
+    }
+
+    void numbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("leading zeros") << "007" << 7.0;
+        QTest::newRow("leading blanks") << "  7" << 7.0;
+        QTest::newRow("trailing blanks") << "7  " << 7.0;
+        QTest::newRow("blank inside") << "1 2" << 12.0;
+        QTest::newRow("stops at letter") << "5 w" << 5.0;
+        QTest::newRow("no number") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("negative") << "-5" << -5.0;
+        QTest::newRow("plus") << "+3" << 3.0;
+        QTest::newRow("decimal") << "1.5x" << 1.5;
+        QTest::newRow("exponent") << "1e2" << 100.0;
+        QTest::newRow("dangling exponent") << "5E" << 5.0;
+        QTest::newRow("sign alone") << "-" << 0.0;
+        QTest::newRow("tab and lf ignored") << "\t1\n2" << 12.0;
+        QTest::newRow("huge") << "9e999" << 0.0;
+    }
+    void numbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(lire_nombre(text), value);
+    }
+
+    void privateTemporaryFolder()
+    {
+        const QString d = privateTempDir();
+        QVERIFY(!d.isEmpty());
+        QVERIFY(d.endsWith(u'/'));
+        QCOMPARE(privateTempDir(), d);
+        const QFile::Permissions p = QFileInfo(d.chopped(1)).permissions();
+        QVERIFY(p & QFile::WriteOwner);
+        QVERIFY(!(p & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup)));
+    }
+
+    void twipsToPixels()
+    {
+        QCOMPARE(twips(15), 1);
+        QCOMPARE(twips(1440), 96);
+        QCOMPARE(twipsRect(120, 60, 3000, 1605), QRect(8, 4, 200, 107));
+    }
+
+    void waveReader()
+    {
+        const auto bravo = readWholeFile(QStringLiteral(VELM_DATA_DIR "/ressourc/BRAVO.WAV"));
+        QVERIFY(bravo);
+        const auto wave = readWave(*bravo);
+        QVERIFY(wave);
+        QCOMPARE(wave->channels, 1);
+        QCOMPARE(wave->bitsPerSample, 16);
+        QVERIFY(wave->durationMs() > 100 && wave->durationMs() < 1000);
+        QVERIFY(!readWave(bravo->left(30)));
+        QVERIFY(!readWave("RIFF\xff\xff\xff\xffWAVEfmt "));
+        QVERIFY(!readWave(QByteArray(100, 'x')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "tst_platform.moc"

@@ -1,0 +1,232 @@
+#include "commun/appli.h"
+#include "commun/modal.h"
+#include "foundation/formes.h"
+#include "foundation/label_bouton.h"
+#include "platform/opener.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+#include "platform/twips.h"
+#include "signin/choix_elv.h"
+#include "signin/splash.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace velm;
+
+namespace {
+
+void survoler(QWidget *w, QPoint pos = {2, 2})
+{
+    QMouseEvent move(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+} // namespace
+
+class TestChoixElv : public QObject {
+    Q_OBJECT
+private slots:
+    void frameControls_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("Liste_classes") << "Liste_classes" << twipsRect(660, 210, 3435, 360);
+        QTest::newRow("previous") << "btn_classePrécédente" << twipsRect(240, 210, 375, 375);
+        QTest::newRow("next") << "btn_ClasseSuivante" << twipsRect(4140, 210, 375, 375);
+        QTest::newRow("group label") << "Etiqu_classe" << twipsRect(4620, 210, 435, 375);
+        QTest::newRow("quit") << "btn_quitter" << twipsRect(8760, 270, 435, 315);
+        QTest::newRow("hint line") << "Etiqu_conseil" << twipsRect(180, 5460, 9015, 225);
+    }
+    void frameControls()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QRect, place);
+        AppliTemporaire a;
+        Choix_elv f(a.etat);
+        QWidget *w = f.findChild<QWidget *>(nom);
+        QVERIFY(w);
+        QCOMPARE(w->parentWidget(), f.support_noms);
+        QCOMPARE(w->geometry(), place);
+    }
+
+    void framePanelsAndTitle()
+    {
+        AppliTemporaire a;
+        Choix_elv f(a.etat);
+        const QRect e = ecran();
+        QCOMPARE(f.windowTitle(), a.etat.libelle(800));
+        QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(f.palette().color(QPalette::Window), couleur_qb(8));
+        QCOMPARE(f.support_noms->size(), QSize(twips(9435), twips(5835)));
+        QCOMPARE(f.support_noms->x(), (e.width() - twips(9435)) / 2);
+        QCOMPARE(f.support_noms->y(), int((e.height() - twips(5835)) * 0.6));
+        QCOMPARE(f.support_noms->palette().color(QPalette::Window), couleur_qb(7));
+        QCOMPARE(f.support_titre->geometry(),
+                 QRect(f.support_noms->x() + twips(300), f.support_noms->y() - twips(800), twips(7215), twips(735)));
+        for (int i : {0, 1}) {
+            QCOMPARE(f.Etiqu_titre[i]->text(), a.etat.libelle(800));
+            QCOMPARE(f.Etiqu_titre[i]->font().family(), QStringLiteral("Arial"));
+            QVERIFY(f.Etiqu_titre[i]->font().bold() && f.Etiqu_titre[i]->font().italic());
+        }
+        QCOMPARE(f.Etiqu_titre[1]->pos(), twipsPoint(360, 60));
+        QCOMPARE(f.Etiqu_titre[0]->pos(), twipsPoint(420, 120));
+        QCOMPARE(f.Etiqu_titre[1]->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QVERIFY(!f.dessin_logo->pixmap().isNull()); // LOGODRN.BMP loaded
+        QCOMPARE(f.dessin_logo->pos(), twipsPoint(60, 60));
+        QCOMPARE(f.Etiqu_conseil->palette().color(QPalette::WindowText), couleur_qb(4));
+        QCOMPARE(f.btn_quitter->text(), QStringLiteral("x"));
+        QCOMPARE(f.btn_quitter->palette().color(QPalette::WindowText), couleur_qb(1));
+        QVERIFY(!f.saisie_nom->isVisibleTo(&f));
+        QVERIFY(f.Ligne1->isVisibleTo(&f) && f.Ligne2->isVisibleTo(&f));
+        QVERIFY(!f.Ligne3->isVisibleTo(&f) && !f.Ligne4->isVisibleTo(&f));
+        QCOMPARE(f.Forme4->geometry(), twipsRect(8760, 240, 435, 375));
+    }
+
+    void missingLogoStillShowsTitle()
+    {
+        AppliTemporaire a;
+        QVERIFY(QFile::remove(a.etat.chemin_ressources + "LOGODRN.BMP"));
+        Choix_elv f(a.etat);
+        QVERIFY(f.dessin_logo->pixmap().isNull());
+        QVERIFY(f.support_titre->isVisibleTo(&f));
+    }
+
+    void hintLine()
+    {
+        AppliTemporaire a;
+        Choix_elv f(a.etat);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const struct { QWidget *w; int legende; } table[] = {
+            {f.btn_classePrecedente, 147}, {f.btn_ClasseSuivante, 146}, {f.Etiqu_classe, 150},
+            {f.dessin_logo, 149},          {f.btn_quitter, 148},
+        };
+        for (const auto &t : table) {
+            survoler(t.w);
+            QCOMPARE(f.Etiqu_conseil->text(), a.etat.libelle(t.legende));
+            // Over an unlisted control the hint stays.
+            survoler(f.support_noms, f.Liste_classes->geometry().center());
+            QCOMPARE(f.Etiqu_conseil->text(), a.etat.libelle(t.legende));
+            survoler(f.support_noms, twipsPoint(6000, 3000));
+            QVERIFY(f.Etiqu_conseil->text().isEmpty());
+        }
+        survoler(f.btn_quitter);
+        survoler(&f, {1, 1});
+        QVERIFY(f.Etiqu_conseil->text().isEmpty());
+    }
+
+    void keysAtWindowLevel()
+    {
+        AppliTemporaire a;
+        Choix_elv f(a.etat);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        // Enter is swallowed before the focused control sees it.
+        f.saisie_nom->show();
+        QSignalSpy entree(f.saisie_nom, &QLineEdit::returnPressed);
+        QTest::keyClick(f.saisie_nom, Qt::Key_Return);
+        QTest::keyClick(f.saisie_nom, Qt::Key_Enter);
+        QCOMPARE(entree.count(), 0);
+        QVERIFY(f.isVisible());
+        // Escape quits from anywhere, even with the name edit box open.
+        taper(f.saisie_nom, QStringLiteral("Zoé"));
+        QTest::keyClick(f.saisie_nom, Qt::Key_Escape);
+        QVERIFY(!f.isVisible());
+    }
+
+    void quitButton()
+    {
+        AppliTemporaire a;
+        Choix_elv f(a.etat);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTest::mouseClick(f.btn_classePrecedente, Qt::LeftButton); // no command yet: nothing happens
+        QVERIFY(f.isVisible());
+        QTest::mouseClick(f.btn_quitter, Qt::RightButton);
+        QVERIFY(f.isVisible());
+        QTest::mouseClick(f.btn_quitter, Qt::LeftButton);
+        QVERIFY(!f.isVisible());
+    }
+
+    void aboutMessage()
+    {
+        AppliTemporaire a;
+        Choix_elv f(a.etat);
+        f.show();
+        QString texte, titre;
+        QMessageBox::Icon icone = QMessageBox::NoIcon;
+        quand_modal([&](QWidget *w) {
+            auto *b = qobject_cast<QMessageBox *>(w);
+            w->close();
+            if (b) {
+                texte = b->text();
+                titre = b->windowTitle();
+                icone = b->icon();
+            }
+        });
+        QTest::mouseClick(f.dessin_logo, Qt::LeftButton);
+        QVERIFY(texte.startsWith(QStringLiteral("V 3.2 - 32 bits\n\n")));
+        QVERIFY(texte.size() > 30);
+        QCOMPARE(titre, a.etat.libelle(800));
+        QCOMPARE(icone, QMessageBox::Information);
+    }
+
+    void welcomeWindow()
+    {
+        AppliTemporaire a;
+        QList<QUrl> ouverts;
+        remplacer_ouvreur([&](const QUrl &u) { ouverts.append(u); return true; });
+        {
+            splash s(a.etat);
+            QCOMPARE(s.windowTitle(), QStringLiteral("VELM - les exerciseurs"));
+            QCOMPARE(s.size(), QSize(twips(3300), twips(3120)));
+            QCOMPARE(s.Image1->geometry(), twipsRect(120, 60, 3000, 1605));
+            QVERIFY(!s.Image1->pixmap().isNull());
+            QCOMPARE(s.etiq->geometry(), twipsRect(120, 1740, 3075, 795));
+            QCOMPARE(s.etiq->palette().color(QPalette::WindowText), couleur_qb(9));
+            QVERIFY(s.etiq->text().startsWith(QStringLiteral("Découvrez les autres productions de l'auteur sur le site")));
+            QCOMPARE(s.Btn_Ok->geometry(), twipsRect(960, 2640, 1275, 315));
+            QCOMPARE(s.Btn_Ok->text(), a.etat.libelle(16));
+            QCOMPARE(s.etiq->cursor().shape(), Qt::BitmapCursor);
+            QCOMPARE(s.Image1->cursor().shape(), Qt::BitmapCursor);
+
+            QTest::mouseClick(s.Image1, Qt::LeftButton); // the picture does nothing
+            QVERIFY(ouverts.isEmpty());
+            QTest::mouseClick(s.etiq, Qt::LeftButton);
+            QCOMPARE(ouverts, QList<QUrl>{QUrl(QLatin1StringView(kSiteAuteur))});
+
+            // Without the local page the browser is unknown: nothing opens.
+            QVERIFY(QFile::remove(a.etat.chemin_ressources + "index.htm"));
+            QTest::mouseClick(s.etiq, Qt::LeftButton);
+            QCOMPARE(ouverts.size(), 1);
+
+            quand_modal([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("Btn_Ok"))->click(); });
+            QCOMPARE(s.exec(), int(QDialog::Accepted));
+        }
+        remplacer_ouvreur({});
+    }
+
+    void startUpEndsWithWelcome()
+    {
+        AppliTemporaire a;
+        Choix_elv f(a.etat);
+        bool accueil = false;
+        quand_modal([&](QWidget *w) {
+            accueil = w->objectName() == QStringLiteral("splash");
+            w->close();
+        });
+        f.demarrer();
+        QVERIFY(accueil);
+        QVERIFY(f.isVisible());
+        QVERIFY(f.support_noms->isVisible());
+    }
+};
+
+QTEST_MAIN(TestChoixElv)
+#include "tst_choix_elv.moc"
