@@ -1,0 +1,65 @@
+#pragma once
+// The exercise file: a title line, the text with its gaps between "<" and
+// ">", and "@" lines for the help text and the display options.
+#include <QByteArray>
+#include <QFlags>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace velm {
+
+class Catalogue;
+
+enum class Langue { Allemand = 1, Espagnol = 2, Francais = 4 };
+Q_DECLARE_FLAGS(Langues, Langue)
+Q_DECLARE_OPERATORS_FOR_FLAGS(Langues)
+
+inline constexpr int kTrousMax = 201;
+
+struct Trou {
+    qsizetype ouvre = 0; // index of its "<" in the text
+    qsizetype ferme = 0; // index of its ">"
+    QString reponse;     // trimmed of spaces
+};
+
+// Why the exercise window refuses an exercise.
+enum class DefautExercice { Aucun, TropDeTrous, TrouNonFerme, ReponseAvecChevron };
+
+struct Exercice {
+    QString titre;
+    QString texte;               // text lines joined by CR LF
+    std::optional<QString> aide; // set as soon as one help line is read
+    QString police;
+    double taille = 8.25;
+    bool gras = false;
+    Langues langues;
+    QList<Trou> trous; // in text order
+    DefautExercice defaut = DefautExercice::Aucun;
+};
+
+// Reads an exercise as the exercise window does; the font names come from
+// captions 377 to 386.
+Exercice lire_exercice_depuis(QByteArrayView contenu, const Catalogue &libelles);
+// Nothing when the file cannot be read.
+std::optional<Exercice> lire_exercice(const QString &chemin, const Catalogue &libelles);
+
+// The gaps of a text, in order, and whether the window can lay them out.
+QList<Trou> relever_trous(const QString &texte, DefautExercice *defaut);
+
+// What the editor saves: menu items are indexes 0 to 2, or none.
+struct ExerciceEdite {
+    QString titre;
+    QString texte;
+    QString aide;
+    std::optional<int> police;
+    bool gras = false;
+    std::optional<int> taille;
+    Langues langues;
+};
+
+// The bytes of an exercise file, lines in the order the editor writes them.
+QByteArray ecrire_exercice(const ExerciceEdite &exercice);
+
+} // namespace velm
