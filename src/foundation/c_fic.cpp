@@ -75,3 +75,30 @@ QString dossier_temp()
 }
 
 } // namespace velm
+
+#include <QSaveFile>
+
+namespace velm {
+
+bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets)
+{
+    QFile fichier(resolveCase(chemin));
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const bool ecrit = fichier.write(octets.data(), octets.size()) == octets.size();
+    return fichier.flush() && ecrit;
+}
+
+bool remplacer_fichier(const QString &chemin, QByteArrayView octets)
+{
+    QSaveFile fichier(resolveCase(chemin));
+    if (!fichier.open(QIODevice::WriteOnly))
+        return false;
+    if (fichier.write(octets.data(), octets.size()) != octets.size()) {
+        fichier.cancelWriting();
+        return false;
+    }
+    return fichier.commit();
+}
+
+} // namespace velm

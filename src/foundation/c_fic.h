@@ -1,6 +1,7 @@
 #pragma once
 // File and folder probes. None of them reports anything: each answers with
 // its result. Paths may use "/" or "\"; the program builds them with "/".
+#include <QByteArrayView>
 #include <QString>
 
 namespace velm {
@@ -19,5 +20,16 @@ QString dossier_parent(const QString &dossier);
 QString nom_de_fichier(const QString &chemin);
 // The user's private temporary folder, ending with "/" (empty if unusable).
 QString dossier_temp();
+
+} // namespace velm
+
+namespace velm {
+
+// Appends the bytes with a single write, creating the file when missing.
+// False when the file cannot be opened or not every byte was written.
+bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets);
+// Replaces the file whole through a temporary file: a failure leaves the old
+// one as it was. False on failure.
+bool remplacer_fichier(const QString &chemin, QByteArrayView octets);
 
 } // namespace velm

@@ -51,3 +51,14 @@ QString brouiller(QStringView texte, int sens)
 }
 
 } // namespace velm
+
+namespace velm {
+
+QString prologue_rtf()
+{
+    return QStringLiteral(R"({\rtf1\ansi\ansicpg1252\deff0\deflang1036{\fonttbl{\f0\fswiss\fprq2\fcharset0 Arial;})"
+                          R"({\f1\fmodern\fprq1\fcharset0 Courier New;}{\f2\fnil\fcharset0 Times New Roman;}})"
+                          R"({\colortbl ;\red255\green0\blue0;\red0\green128\blue0;})");
+}
+
+} // namespace velm

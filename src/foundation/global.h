@@ -21,3 +21,10 @@ QString proteger_rtf(const QString &texte);
 QString brouiller(QStringView texte, int sens);
 
 } // namespace velm
+
+namespace velm {
+
+// The first line of every RTF document the program writes, without its end.
+QString prologue_rtf();
+
+} // namespace velm
