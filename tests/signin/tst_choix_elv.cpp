@@ -97,6 +97,22 @@ private slots:
         QVERIFY(f.support_titre->isVisibleTo(&f));
     }
 
+    void startsWithoutCatalogue()
+    {
+        // Both catalogue files missing: every caption is empty, nothing fails.
+        AppliTemporaire a;
+        EtatPartage vide;
+        QVERIFY(QFile::remove(a.etat.chemin_ressources + "VELM.TXT"));
+        QVERIFY(QFile::remove(a.etat.chemin_ressources + "MIV.TXT"));
+        QCOMPARE(preparer_demarrage(vide, a.etat.chemin_appli), EchecDemarrage::Aucun);
+        Choix_elv f(vide);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.windowTitle().isEmpty());
+        survoler(f.btn_quitter);
+        QVERIFY(f.Etiqu_conseil->text().isEmpty());
+    }
+
     void hintLine()
     {
         AppliTemporaire a;
