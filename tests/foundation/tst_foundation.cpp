@@ -5,6 +5,8 @@
 #include "platform/codepage.h"
 
 #include <QDirIterator>
+#include "commun/fichiers.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -13,13 +15,6 @@
 using namespace velm;
 
 namespace {
-
-void ecrire(const QString &chemin, const QByteArray &contenu)
-{
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(contenu), contenu.size());
-}
 
 Catalogue catalogueDe(const QTemporaryDir &dir, const QByteArray &contenu)
 {

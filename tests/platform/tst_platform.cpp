@@ -6,6 +6,8 @@
 #include "platform/twips.h"
 #include "platform/wave.h"
 
+#include "commun/fichiers.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,13 +33,6 @@ int iconvByte(const char *from, unsigned char byte)
     if (r == size_t(-1) || sizeof out - nout != 2)
         return -1;
     return (unsigned char)out[0] | ((unsigned char)out[1] << 8);
-}
-
-void ecrire(const QString &chemin, const QByteArray &contenu)
-{
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(contenu), contenu.size());
 }
 
 } // namespace
