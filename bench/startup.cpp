@@ -1,13 +1,12 @@
 // The main window from construction to its first paint, against a bare
 // frameless window with one label over the whole screen, offscreen.
-#include "foundation/demarrage.h"
+#include "commun/appli.h"
 #include "platform/screen.h"
 #include "ratio.h"
 #include "signin/choix_elv.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -35,18 +34,8 @@ void montrer_et_attendre(QWidget &w)
 
 velm::EtatPartage *etat()
 {
-    static QTemporaryDir racine;
-    static velm::EtatPartage e;
-    static const bool pret = [] {
-        const QString appli = racine.filePath(QStringLiteral("velm"));
-        QDir().mkpath(appli);
-        QDir source(QStringLiteral(VELM_DATA_DIR "/ressourc"));
-        QDir().mkpath(appli + QStringLiteral("/ressourc"));
-        for (const QString &n : source.entryList(QDir::Files))
-            QFile::copy(source.filePath(n), appli + QStringLiteral("/ressourc/") + n);
-        return velm::preparer_demarrage(e, appli) == velm::EchecDemarrage::Aucun;
-    }();
-    return pret ? &e : nullptr;
+    static AppliTemporaire appli;
+    return &appli.etat;
 }
 
 void ChoixElv(benchmark::State &state)

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace velm {
@@ -73,12 +74,6 @@ QString dossier_temp()
 {
     return privateTempDir();
 }
-
-} // namespace velm
-
-#include <QSaveFile>
-
-namespace velm {
 
 bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets)
 {

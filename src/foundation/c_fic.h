@@ -21,10 +21,6 @@ QString nom_de_fichier(const QString &chemin);
 // The user's private temporary folder, ending with "/" (empty if unusable).
 QString dossier_temp();
 
-} // namespace velm
-
-namespace velm {
-
 // Appends the bytes with a single write, creating the file when missing.
 // False when the file cannot be opened or not every byte was written.
 bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets);

@@ -5,11 +5,6 @@
 
 namespace velm {
 
-QString EtatPartage::dossier_exercices() const
-{
-    return chemin_appli + libelle(802);
-}
-
 QString lire_reglage(const QString &fichier, QStringView cle)
 {
     const std::optional<QByteArray> contenu = readWholeFile(fichier);

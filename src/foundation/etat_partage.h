@@ -34,8 +34,6 @@ struct EtatPartage {
     QRandomGenerator hasard;
 
     QString libelle(int numero) const { return libelles.libelle(numero); }
-    // chemin_appli followed by the exercise folder's name, no final "/".
-    QString dossier_exercices() const;
 };
 
 // Reads "key=value" lines of an ini file; blank, "[section]" and ";" lines

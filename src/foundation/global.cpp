@@ -50,10 +50,6 @@ QString brouiller(QStringView texte, int sens)
     return resultat;
 }
 
-} // namespace velm
-
-namespace velm {
-
 QString prologue_rtf()
 {
     return QStringLiteral(R"({\rtf1\ansi\ansicpg1252\deff0\deflang1036{\fonttbl{\f0\fswiss\fprq2\fcharset0 Arial;})"

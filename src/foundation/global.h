@@ -20,10 +20,6 @@ QString proteger_rtf(const QString &texte);
 // `sens` is non-zero (writing), added when it is 0 (reading).
 QString brouiller(QStringView texte, int sens);
 
-} // namespace velm
-
-namespace velm {
-
 // The first line of every RTF document the program writes, without its end.
 QString prologue_rtf();
 

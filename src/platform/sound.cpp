@@ -43,12 +43,10 @@ void jouer_wave(const QString &chemin)
     });
     QTimer::singleShot(wave->durationMs() + 3000, &boucle, &QEventLoop::quit);
     sink.start(&tampon);
-    if (sink.state() == QAudio::ActiveState || sink.state() == QAudio::IdleState) {
-        // The pupil's clicks wait until the sound has ended, as with a
-        // synchronous call; paints still happen.
-        if (sink.state() == QAudio::ActiveState)
-            boucle.exec(QEventLoop::ExcludeUserInputEvents);
-    }
+    // The pupil's clicks wait until the sound has ended, as with a
+    // synchronous call; paints still happen.
+    if (sink.state() == QAudio::ActiveState)
+        boucle.exec(QEventLoop::ExcludeUserInputEvents);
     sink.stop();
 }
 
