@@ -7,23 +7,22 @@
 namespace velm {
 namespace {
 
-// Leading and trailing spaces only, as the answers are compared.
-QString sansEspaces(QStringView s)
-{
-    qsizetype debut = 0, fin = s.size();
-    while (debut < fin && s[debut] == u' ')
-        ++debut;
-    while (fin > debut && s[fin - 1] == u' ')
-        --fin;
-    return s.sliced(debut, fin - debut).toString();
-}
-
 int chiffre(QChar c)
 {
     return c.isDigit() && c.unicode() < 0x80 ? c.unicode() - u'0' : 0;
 }
 
 } // namespace
+
+QStringView sans_espaces(QStringView s)
+{
+    qsizetype debut = 0, fin = s.size();
+    while (debut < fin && s[debut] == u' ')
+        ++debut;
+    while (fin > debut && s[fin - 1] == u' ')
+        --fin;
+    return s.sliced(debut, fin - debut);
+}
 
 QList<Trou> relever_trous(const QString &texte, DefautExercice *defaut)
 {
@@ -45,7 +44,7 @@ QList<Trou> relever_trous(const QString &texte, DefautExercice *defaut)
             d = DefautExercice::TropDeTrous;
             break;
         }
-        trous.append({p, q, sansEspaces(reponse)});
+        trous.append({p, q, sans_espaces(reponse).toString()});
         p = texte.indexOf(u'<', q);
     }
     if (defaut)

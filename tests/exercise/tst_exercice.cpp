@@ -1,3 +1,4 @@
+#include "exercise/disposition.h"
 #include "exercise/exercice.h"
 #include "foundation/scaption1.h"
 
@@ -114,6 +115,81 @@ private slots:
         QCOMPARE(t[1].ouvre, 8);
         QCOMPARE(t[1].ferme, 15);
         QCOMPARE(t[1].reponse, QStringLiteral("e f"));
+    }
+
+    // Words and boxes with a measure of 100 twips per character, on the
+    // panel of 9315 twips (right margin at 9215).
+    void layout_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("largeurTrou");
+        QTest::addColumn<QStringList>("mots");
+        QTest::addColumn<QStringList>("trous");
+        const QString x86 = QString(86, u'x') + u' ', x90 = QString(90, u'x') + u' ';
+        QTest::newRow("words carry their space, gap hides its answer")
+            << QStringLiteral("Le  chat <dort>.") << 400
+            << QStringList{"Le @100,900", " @400,900", "chat @500,900", ".@1400,900"} << QStringList{"1000,900"};
+        QTest::newRow("line break adds 40 twips to the step")
+            << QStringLiteral("ab\r\ncd") << 0 << QStringList{"ab@100,900", "cd@100,1210"} << QStringList{};
+        QTest::newRow("blank line moves two steps and twice 40")
+            << QStringLiteral("ab\r\n\r\ncd") << 0 << QStringList{"ab@100,900", "@100,1210", "cd@100,1520"}
+            << QStringList{};
+        QTest::newRow("gap passing the margin wraps")
+            << x90 + QStringLiteral("<a>b") << 400 << QStringList{x90 + "@100,900", "b@500,1170"}
+            << QStringList{"100,1170"};
+        QTest::newRow("gap ending on the margin stays")
+            << x86 + QStringLiteral("<a>") << 415 << QStringList{x86 + "@100,900"} << QStringList{"8800,900"};
+        QTest::newRow("word touching a gap")
+            << QStringLiteral("mot<a>s") << 300 << QStringList{"mot@100,900", "s@700,900"} << QStringList{"400,900"};
+        QTest::newRow("word wider than the line gets its own line")
+            << QStringLiteral("a ") + QString(100, u'y') + QStringLiteral(" z") << 0
+            << QStringList{"a @100,900", QString(100, u'y') + " @100,1170", "z@100,1440"} << QStringList{};
+        QTest::newRow("last word without line break")
+            << QStringLiteral("ab cd") << 0 << QStringList{"ab @100,900", "cd@400,900"} << QStringList{};
+        QTest::newRow("gap wrapping before a line break")
+            << x90 + QStringLiteral("<a>\r\nz") << 200 << QStringList{x90 + "@100,900", "@300,1170", "z@100,1480"}
+            << QStringList{"100,1170"};
+        QTest::newRow("line break after an overlong word")
+            << QString(100, u'y') + QStringLiteral(" \r\nz") << 0
+            << QStringList{QString(100, u'y') + " @100,1170", "@100,1440", "z@100,1750"} << QStringList{};
+    }
+
+    void layout()
+    {
+        QFETCH(QString, texte);
+        QFETCH(int, largeurTrou);
+        const Disposition d = disposer_texte(texte, 9315, largeurTrou, 240,
+                                             [](QStringView mot) { return int(mot.size()) * 100; });
+        QStringList mots, trous;
+        for (const MotPlace &m : d.mots) {
+            mots << QStringLiteral("%1@%2,%3").arg(m.texte).arg(m.place.x()).arg(m.place.y());
+            QCOMPARE(m.largeur, int(m.texte.size()) * 100);
+        }
+        for (const QPoint &p : d.trous)
+            trous << QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+        QTEST(mots, "mots");
+        QTEST(trous, "trous");
+        QCOMPARE(pas_de_ligne(240), 270);
+        QCOMPARE(pas_de_ligne(285), 321);
+    }
+
+    void judging_data()
+    {
+        QTest::addColumn<QString>("tapee");
+        QTest::addColumn<int>("verdict");
+        QTest::newRow("exact") << QStringLiteral("le chat") << int(Verdict::Juste);
+        QTest::newRow("outer spaces ignored") << QStringLiteral("  le chat ") << int(Verdict::Juste);
+        QTest::newRow("case counts") << QStringLiteral("Le chat") << int(Verdict::Faux);
+        QTest::newRow("accent counts") << QStringLiteral("le chât") << int(Verdict::Faux);
+        QTest::newRow("inner spaces count") << QStringLiteral("le  chat") << int(Verdict::Faux);
+        QTest::newRow("empty") << QString() << int(Verdict::Vide);
+        QTest::newRow("spaces only") << QStringLiteral("   ") << int(Verdict::Vide);
+    }
+
+    void judging()
+    {
+        QFETCH(QString, tapee);
+        QTEST(int(juger(tapee, u"le chat")), "verdict");
     }
 
     void writingOrderAndReadBack()

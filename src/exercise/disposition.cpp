@@ -1,0 +1,80 @@
+#include "exercise/disposition.h"
+
+#include "exercise/exercice.h"
+
+#include <cmath>
+
+namespace velm {
+namespace {
+
+constexpr int kMarge = 100;
+constexpr int kHaut = 900;
+constexpr int kSautParagraphe = 40;
+
+} // namespace
+
+int pas_de_ligne(int hauteur_trou)
+{
+    return int(std::lround(hauteur_trou * 9 / 8.0));
+}
+
+Disposition disposer_texte(QStringView texte, int largeur_panneau, int largeur_trou, int hauteur_trou,
+                           const Mesure &largeur)
+{
+    Disposition d;
+    const int pas = pas_de_ligne(hauteur_trou);
+    const int limite = largeur_panneau - kMarge;
+    int x = kMarge, y = kHaut;
+    QString mot;
+
+    // Anything that would pass the right margin starts a new line first.
+    const auto placer = [&](int w) {
+        if (x + w > limite) {
+            x = kMarge;
+            y += pas;
+        }
+        const QPoint p(x, y);
+        x += w;
+        return p;
+    };
+    const auto placer_mot = [&] {
+        const int w = largeur(mot);
+        d.mots.append({mot, placer(w), w});
+        mot.clear();
+    };
+
+    for (qsizetype k = 0; k < texte.size(); ++k) {
+        const QChar c = texte[k];
+        if (c == u' ') {
+            mot += c;
+            placer_mot();
+        } else if (c == u'<') {
+            if (!mot.isEmpty())
+                placer_mot();
+            const qsizetype fin = texte.indexOf(u'>', k);
+            k = fin < 0 ? texte.size() : fin;
+            d.trous.append(placer(largeur_trou));
+        } else if (c == u'\r') {
+            placer_mot();
+            x = kMarge;
+            y += pas + kSautParagraphe;
+            if (k + 1 < texte.size() && texte[k + 1] == u'\n')
+                ++k;
+        } else {
+            mot += c;
+        }
+    }
+    if (!mot.isEmpty())
+        placer_mot();
+    return d;
+}
+
+Verdict juger(QStringView tapee, QStringView reponse)
+{
+    const QStringView t = sans_espaces(tapee);
+    if (t.isEmpty())
+        return Verdict::Vide;
+    return t == reponse ? Verdict::Juste : Verdict::Faux;
+}
+
+} // namespace velm

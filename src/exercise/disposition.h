@@ -1,0 +1,41 @@
+#pragma once
+// Where the words and the gap boxes of an exercise text go on the exercise
+// panel, in twips; the window only creates the labels and boxes.
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+
+namespace velm {
+
+// The width of a text drawn in the exercise's font, in twips.
+using Mesure = std::function<int(QStringView)>;
+
+struct MotPlace {
+    QString texte; // a word with the space that follows it, or one space
+    QPoint place;
+    int largeur = 0;
+};
+
+struct Disposition {
+    QList<MotPlace> mots;
+    QList<QPoint> trous; // top left of each gap box, in text order
+};
+
+// The step between lines: the box height and one eighth of it.
+int pas_de_ligne(int hauteur_trou);
+
+// Lays the text out from (100, 900): words and gap boxes go left to right and
+// wrap to a new line when they would pass the right margin; a line break
+// moves down one step and 40 twips more.
+Disposition disposer_texte(QStringView texte, int largeur_panneau, int largeur_trou, int hauteur_trou,
+                           const Mesure &largeur);
+
+enum class Verdict { Vide, Faux, Juste };
+
+// A typed answer is right when it equals the stored one once its leading and
+// trailing spaces are removed; case, accents and inner spaces count.
+Verdict juger(QStringView tapee, QStringView reponse);
+
+} // namespace velm

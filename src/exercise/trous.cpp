@@ -1,0 +1,454 @@
+#include "exercise/trous.h"
+
+#include "exercise/disposition.h"
+#include "exercise/exercice.h"
+#include "exercise/resultats.h"
+#include "foundation/aide.h"
+#include "foundation/etat_partage.h"
+#include "foundation/formes.h"
+#include "foundation/global_ui.h"
+#include "foundation/label_bouton.h"
+#include "foundation/messages.h"
+#include "platform/numbers.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace velm {
+namespace {
+
+constexpr int kLargeurPanneau = 9315;
+constexpr int kHauteurPanneau = 6075;
+constexpr int kHauteurTrou = 240;
+
+// The score bar: left edges of headings and values, widths of values.
+constexpr struct {
+    int titre, valeur, largeur;
+} kBilan[8] = {{120, 120, 795},   {1080, 1020, 1095}, {2280, 2220, 3615}, {5940, 5940, 435},
+               {6540, 6540, 435}, {7140, 7140, 435},  {7740, 7740, 435},  {8400, 8400, 495}};
+constexpr int kSeparations[] = {960, 2160, 5880, 6480, 7080, 7680, 8280};
+
+// The palette: character, left edge, top, and which language shows it.
+constexpr struct {
+    char16_t car;
+    int x, y;
+    Langue langue;
+} kPalette[8] = {{u'ß', 120, 5460, Langue::Allemand},  {u'á', 600, 5520, Langue::Espagnol},
+                 {u'í', 960, 5520, Langue::Espagnol},  {u'ñ', 1320, 5520, Langue::Espagnol},
+                 {u'ó', 1680, 5520, Langue::Espagnol}, {u'ú', 2040, 5520, Langue::Espagnol},
+                 {u'æ', 2520, 5520, Langue::Francais}, {u'œ', 2880, 5520, Langue::Francais}};
+
+enum Champ { Date, Eleve, Titre, NbTrous, Justes, Aides, Erreurs, Secondes };
+
+// The hourglass for as long as the window loads.
+struct Sablier {
+    Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Sablier() { QApplication::restoreOverrideCursor(); }
+    Q_DISABLE_COPY(Sablier)
+};
+
+void incrementer(QLabel *compteur)
+{
+    compteur->setText(QString::number(qlonglong(lire_nombre(compteur->text())) + 1));
+}
+
+QColor fond(const QLineEdit *t)
+{
+    return t->palette().color(QPalette::Base);
+}
+
+void colorer(QLineEdit *t, const QColor &texte, const QColor &fond)
+{
+    QPalette p = t->palette();
+    p.setColor(QPalette::Text, texte);
+    p.setColor(QPalette::Base, fond);
+    t->setPalette(p);
+}
+
+void dans_l_ordre_du_clavier(QLineEdit *t, bool oui)
+{
+    t->setFocusPolicy(oui ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, int x)
+{
+    auto *b = new QPushButton(texte, parent);
+    b->setObjectName(QString::fromUtf8(nom));
+    b->setGeometry(twipsRect(x, 5460, 1515, 315));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+void trous::executer(EtatPartage &etat, QWidget *parent)
+{
+    const std::optional<Exercice> exercice = lire_exercice(etat.fichier_courant, etat.libelles);
+    int refus = 0;
+    if (!exercice)
+        refus = 908;
+    else if (exercice->defaut == DefautExercice::TropDeTrous)
+        refus = 901;
+    else if (exercice->defaut == DefautExercice::TrouNonFerme)
+        refus = 902;
+    else if (exercice->defaut == DefautExercice::ReponseAvecChevron)
+        refus = 903;
+    if (refus) {
+        message(parent, etat.libelle(refus), etat.libelle(800), Icone::Avertissement);
+        return;
+    }
+    trous fenetre(etat, *exercice, parent);
+    fenetre.setWindowState(Qt::WindowMaximized);
+    fenetre.exec();
+}
+
+trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
+    : QDialog(parent, Qt::FramelessWindowHint), etat_(etat), texte_(exercice.texte)
+{
+    Sablier sablier;
+    setObjectName(QStringLiteral("trous"));
+    setWindowTitle(etat.libelle(800));
+    couleur_fond(this, couleur_bgr(0x00808080));
+    const QRect e = ecran();
+    setGeometry(e);
+
+    support_exo = new QWidget(this);
+    support_exo->setObjectName(QStringLiteral("support_exo"));
+    support_exo->resize(twips(kLargeurPanneau), twips(kHauteurPanneau));
+    support_exo->move((e.width() - support_exo->width()) / 2, int((e.height() - support_exo->height()) * 0.6));
+    couleur_fond(support_exo, couleur_bgr(0x00C0C0C0));
+
+    // Words and boxes live on one layer under the bar and the buttons, so
+    // every copy takes the exercise's font and colours from it.
+    zone_texte_ = new QWidget(support_exo);
+    zone_texte_->setGeometry(support_exo->rect());
+    zone_texte_->setFont(police(exercice.police, exercice.taille, exercice.gras));
+    {
+        QPalette p = zone_texte_->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        p.setColor(QPalette::Text, couleur_bgr(0x00800000));
+        p.setColor(QPalette::Base, Qt::white);
+        zone_texte_->setPalette(p);
+    }
+
+    son_juste_ = etat.chemin_ressources + etat.libelle(405);
+    son_faux_ = etat.chemin_ressources + etat.libelle(408);
+
+    support_titre = new QWidget(this);
+    support_titre->setObjectName(QStringLiteral("support_titre"));
+    static constexpr struct { int x, y; bool blanc; } kTitres[2] = {{120, 120, false}, {60, 60, true}};
+    for (int i : {0, 1}) {
+        auto *t = new QLabel(etat.libelle(800), support_titre);
+        t->setObjectName(QStringLiteral("Etiqu_titre(%1)").arg(i));
+        t->setFont(police(QStringLiteral("Arial"), 24, true, true));
+        couleur_texte(t, kTitres[i].blanc ? QColor(Qt::white) : QColor(Qt::black));
+        t->move(twipsPoint(kTitres[i].x, kTitres[i].y));
+        t->adjustSize();
+        Etiqu_titre[i] = t;
+    }
+    support_titre->adjustSize();
+    support_titre->move(support_exo->x() + twips(300), support_exo->y() - twips(800));
+
+    Image2 = new QWidget(support_exo);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(twipsRect(60, 120, 9135, 615));
+    couleur_fond(Image2, couleur_bgr(0x00808080));
+    const QFont titres = police(QStringLiteral("MS Sans Serif"), 8.25);
+    const QFont valeurs = police(QStringLiteral("Arial"), 8.25);
+    const int hauteurValeur = QFontMetrics(valeurs).height();
+    for (int i = 0; i < 8; ++i) {
+        Etiqu_b[i] = new QLabel(etat.libelle(850 + i), Image2);
+        Etiqu_b[i]->setObjectName(QStringLiteral("Etiqu_b(%1)").arg(i));
+        Etiqu_b[i]->setFont(titres);
+        couleur_texte(Etiqu_b[i], Qt::white);
+        Etiqu_b[i]->move(twipsPoint(kBilan[i].titre, 60));
+        Etiqu_b[i]->adjustSize();
+
+        Etiqu_bil[i] = new QLabel(QStringLiteral("0"), Image2);
+        Etiqu_bil[i]->setObjectName(QStringLiteral("Etiqu_bil(%1)").arg(i));
+        Etiqu_bil[i]->setFont(valeurs);
+        couleur_texte(Etiqu_bil[i], couleur_bgr(0x00FFFF00));
+        Etiqu_bil[i]->setGeometry(twips(kBilan[i].valeur), twips(360), twips(kBilan[i].largeur), hauteurValeur);
+        Etiqu_bil[i]->setAlignment(i >= NbTrous ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+        Etiqu_bil[i]->setAccessibleName(etat.libelle(850 + i));
+    }
+    new Ligne(Image2, 120, 300, 9000, 300, Qt::white);
+    for (int x : kSeparations)
+        new Ligne(Image2, x, 60, x, 540, Qt::white);
+
+    const QFont fontBoutons = police(QStringLiteral("MS Sans Serif"), 8.25, true);
+    btn_aide = bouton(support_exo, "btn_aide", etat.libelle(17), 4380);
+    btn_abandonner = bouton(support_exo, "btn_abandonner", etat.libelle(15), 6000);
+    btn_verifier = bouton(support_exo, "btn_vérifier", etat.libelle(21), 7620);
+    btn_quitter = bouton(support_exo, "btn_quitter", etat.libelle(12), 7620);
+    for (QPushButton *b : {btn_aide, btn_abandonner, btn_verifier, btn_quitter})
+        b->setFont(fontBoutons);
+    btn_aide->hide();
+    btn_quitter->hide();
+    connect(btn_verifier, &QPushButton::clicked, this, &trous::verifier);
+    connect(btn_abandonner, &QPushButton::clicked, this, &trous::abandonner);
+    connect(btn_aide, &QPushButton::clicked, this, &trous::demander_aide);
+    connect(btn_quitter, &QPushButton::clicked, this, &trous::quitter);
+
+    for (int i = 0; i < 8; ++i) {
+        const QChar c(kPalette[i].car);
+        cadre_car[i] = new Forme(support_exo, kPalette[i].x, kPalette[i].y, 315, 375);
+        cadre_car[i]->setObjectName(QStringLiteral("cadre_car(%1)").arg(i));
+        btn_car[i] = new LabelBouton(QString(c), support_exo);
+        btn_car[i]->setObjectName(QStringLiteral("btn_car(%1)").arg(i));
+        btn_car[i]->setGeometry(twipsRect(kPalette[i].x, kPalette[i].y, 315, 315));
+        btn_car[i]->setAlignment(Qt::AlignCenter);
+        btn_car[i]->setFont(police(QStringLiteral("Courier New"), i == 0 ? 18 : 13.5));
+        couleur_texte(btn_car[i], couleur_bgr(0x00800000));
+        btn_car[i]->setAccessibleName(QString(c));
+        btn_car[i]->setCursor(Qt::PointingHandCursor);
+        const bool montre = exercice.langues.testFlag(kPalette[i].langue);
+        btn_car[i]->setVisible(montre);
+        cadre_car[i]->setVisible(montre);
+        connect(btn_car[i], &LabelBouton::clicked, this, [this, c] { inserer(c); });
+    }
+
+    chrono = new QTimer(this);
+    chrono->setObjectName(QStringLiteral("chrono"));
+    chrono->setInterval(1000);
+    connect(chrono, &QTimer::timeout, this, [this] { incrementer(Etiqu_bil[Secondes]); });
+
+    Etiqu_bil[Date]->setText(QDate::currentDate().toString(QStringLiteral("yy-MM-dd")));
+    Etiqu_bil[Eleve]->setText(etat.nom_eleve);
+    Etiqu_bil[Titre]->setText(exercice.titre);
+    if (exercice.aide) {
+        btn_aide->show();
+        fenetre_aide = new aide(etat, this);
+        fenetre_aide->saisie_texte->setPlainText(*exercice.aide);
+    }
+
+    relever_reponses();
+    disposer_texte();
+
+    // Gaps first in the keyboard order, then the buttons from left to right.
+    QWidget *precedent = trou.isEmpty() ? nullptr : trou.last();
+    for (QPushButton *b : {btn_aide, btn_abandonner, btn_verifier, btn_quitter}) {
+        if (precedent)
+            QWidget::setTabOrder(precedent, b);
+        precedent = b;
+    }
+    if (!trou.isEmpty())
+        trou.first()->setFocus();
+
+    // Key preview: the window sees every key before the focused control.
+    qApp->installEventFilter(this);
+    chrono->start();
+}
+
+trous::~trous()
+{
+    qApp->removeEventFilter(this);
+}
+
+void trous::relever_reponses()
+{
+    const QFontMetrics fm(zone_texte_->font());
+    int plusLarge = 0;
+    qsizetype plusLongue = 0;
+    for (const Trou &t : relever_trous(texte_, nullptr)) {
+        reponses_.append(t.reponse);
+        plusLarge = qMax(plusLarge, fm.horizontalAdvance(t.reponse) * kTwipsPerPixel);
+        plusLongue = qMax(plusLongue, t.reponse.size());
+    }
+    dernier_trou_ = int(reponses_.size()) - 1;
+    Etiqu_bil[NbTrous]->setText(QString::number(reponses_.size()));
+    largeur_trou_ = plusLarge;
+    longueur_trou_ = plusLongue;
+}
+
+void trous::disposer_texte()
+{
+    const QFontMetrics fm(zone_texte_->font());
+    // Boxes keep their height unless the exercise's font needs more.
+    hauteur_trou_ = qMax(kHauteurTrou, fm.height() * kTwipsPerPixel);
+    const Disposition d = velm::disposer_texte(texte_, kLargeurPanneau, largeur_trou_, hauteur_trou_,
+                                               [&fm](QStringView mot) {
+                                                   return fm.horizontalAdvance(mot.toString()) * kTwipsPerPixel;
+                                               });
+    texte.reserve(d.mots.size());
+    for (const MotPlace &m : d.mots) {
+        auto *l = new QLabel(m.texte, zone_texte_);
+        l->setObjectName(QStringLiteral("texte(%1)").arg(texte.size()));
+        l->setTextFormat(Qt::PlainText);
+        l->setGeometry(twips(m.place.x()), twips(m.place.y()), twips(m.largeur), fm.height());
+        texte.append(l);
+    }
+    const QString nom = etat_.libelle(853);
+    trou.reserve(d.trous.size());
+    for (const QPoint &p : d.trous) {
+        auto *t = new QLineEdit(zone_texte_);
+        t->setObjectName(QStringLiteral("trou(%1)").arg(trou.size()));
+        t->setFrame(false);
+        // A borderless box still keeps a margin of its own: give it back so
+        // the widest answer shows whole.
+        t->setTextMargins(-2, 0, -2, 0);
+        // As for the boxes of old, no longest answer means no limit.
+        t->setMaxLength(longueur_trou_ > 0 ? int(qMin<qsizetype>(longueur_trou_, 32767)) : 32767);
+        t->setGeometry(twipsRect(p.x(), p.y(), largeur_trou_, hauteur_trou_));
+        t->setAccessibleName(QStringLiteral("%1 %2").arg(nom).arg(trou.size() + 1));
+        trou.append(t);
+    }
+}
+
+bool trous::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
+        || static_cast<QWidget *>(watched)->window() != this)
+        return false;
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        focusNextPrevChild(false);
+        // A text box still gets the arrow; a button would move the focus twice.
+        return !qobject_cast<QLineEdit *>(watched);
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        focusNextPrevChild(true);
+        return !qobject_cast<QLineEdit *>(watched);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextPrevChild(true);
+        return true;
+    case Qt::Key_Escape:
+        echapper();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void trous::inserer(QChar c)
+{
+    auto *t = qobject_cast<QLineEdit *>(focusWidget());
+    if (t && trou.contains(t))
+        t->insert(QString(c));
+}
+
+void trous::verifier()
+{
+    if (verification_)
+        return;
+    verification_ = true;
+    chrono->stop();
+    QCoreApplication::processEvents();
+    int faux = 0;
+    bool complet = true;
+    for (int j = 0; j <= dernier_trou_; ++j) {
+        QLineEdit *t = trou[j];
+        switch (juger(t->text(), reponses_[j])) {
+        case Verdict::Vide:
+            complet = false;
+            break;
+        case Verdict::Faux:
+            t->clear();
+            dans_l_ordre_du_clavier(t, true);
+            colorer(t, t->palette().color(QPalette::Text), couleur_qb(15));
+            incrementer(Etiqu_bil[Erreurs]);
+            QCoreApplication::processEvents();
+            jouer_son(etat_, son_faux_);
+            ++faux;
+            break;
+        case Verdict::Juste:
+            if (fond(t) == couleur_qb(7))
+                break; // found right at an earlier check
+            incrementer(Etiqu_bil[Justes]);
+            colorer(t, t->palette().color(QPalette::Text), couleur_qb(7));
+            dans_l_ordre_du_clavier(t, false);
+            QCoreApplication::processEvents();
+            jouer_son(etat_, son_juste_);
+            break;
+        }
+    }
+    verification_ = false;
+    if (!complet || faux > 0) {
+        for (QLineEdit *t : std::as_const(trou)) {
+            if (t->focusPolicy() & Qt::TabFocus) {
+                t->setFocus();
+                break;
+            }
+        }
+        chrono->start();
+        return;
+    }
+    btn_verifier->hide();
+    btn_abandonner->hide();
+    btn_aide->hide();
+    btn_quitter->show();
+    btn_quitter->setFocus();
+}
+
+void trous::abandonner()
+{
+    if (verification_)
+        return;
+    for (int j = 0; j <= dernier_trou_; ++j) {
+        QLineEdit *t = trou[j];
+        if (juger(t->text(), reponses_[j]) == Verdict::Juste) {
+            colorer(t, couleur_qb(1), couleur_qb(7));
+        } else {
+            t->setText(reponses_[j]);
+            colorer(t, couleur_qb(4), couleur_qb(7));
+        }
+    }
+    btn_verifier->hide();
+    btn_abandonner->hide();
+    btn_aide->hide();
+    btn_quitter->show();
+    btn_quitter->setFocus();
+}
+
+void trous::demander_aide()
+{
+    incrementer(Etiqu_bil[Aides]);
+    if (fenetre_aide)
+        fenetre_aide->exec();
+}
+
+void trous::quitter()
+{
+    QStringList champs;
+    for (QLabel *l : Etiqu_bil)
+        champs.append(l->text());
+    const Enregistrement e = enregistrer_resultat(etat_, ligne_resultat(champs));
+    if (!e.fichier_resultats)
+        message(this, etat_.libelle(904), etat_.libelle(800), Icone::Avertissement);
+    if (!e.journal)
+        message(this, etat_.libelle(905), etat_.libelle(800), Icone::Avertissement);
+    support_exo->hide();
+    QCoreApplication::processEvents();
+    accept();
+}
+
+void trous::echapper()
+{
+    chrono->stop();
+    support_exo->hide();
+    QCoreApplication::processEvents();
+    reject();
+}
+
+void trous::done(int resultat)
+{
+    // Hidden at once, so the window underneath repaints before anything else.
+    chrono->stop();
+    hide();
+    QCoreApplication::processEvents();
+    QDialog::done(resultat);
+}
+
+} // namespace velm

@@ -1,0 +1,75 @@
+#pragma once
+// The cloze exercise window: the text laid out with a box in place of each
+// gap, the score bar, the clock, check, help, give up and quit, which records
+// the result.
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace velm {
+
+struct EtatPartage;
+struct Exercice;
+class Forme;
+class LabelBouton;
+class aide;
+
+class trous final : public QDialog {
+    Q_OBJECT
+public:
+    // Opens the exercise named by fichier_courant and runs the window; an
+    // exercise that cannot be read or laid out is refused with a message.
+    static void executer(EtatPartage &etat, QWidget *parent = nullptr);
+
+    // Loads the window on an exercise that is known to lay out (no defaut).
+    trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent = nullptr);
+    ~trous() override;
+
+    QWidget *support_titre;
+    QLabel *Etiqu_titre[2];
+    QWidget *support_exo;
+    QWidget *Image2;
+    QLabel *Etiqu_b[8];
+    QLabel *Etiqu_bil[8];
+    QPushButton *btn_aide, *btn_abandonner, *btn_verifier, *btn_quitter;
+    LabelBouton *btn_car[8];
+    Forme *cadre_car[8];
+    QList<QLabel *> texte;
+    QList<QLineEdit *> trou;
+    QTimer *chrono;
+    aide *fenetre_aide = nullptr;
+
+    void verifier();
+    void abandonner();
+    void demander_aide();
+    void quitter();
+    void echapper();
+
+    void done(int resultat) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void relever_reponses();
+    void disposer_texte();
+    void inserer(QChar c);
+
+    EtatPartage &etat_;
+    QString texte_;
+    QStringList reponses_;
+    int dernier_trou_ = -1;
+    QString son_juste_, son_faux_;
+    QWidget *zone_texte_; // holds the words and boxes, in the exercise's font
+    int largeur_trou_ = 0;  // twips: the widest answer as drawn
+    int hauteur_trou_ = 0;  // twips
+    qsizetype longueur_trou_ = 0; // characters of the longest answer
+    bool verification_ = false;
+};
+
+} // namespace velm
