@@ -2,6 +2,7 @@
 // frameless window with one label over the whole screen, offscreen.
 #include "commun/appli.h"
 #include "platform/screen.h"
+#include "peinture.h"
 #include "ratio.h"
 #include "signin/choix_elv.h"
 
@@ -10,27 +11,7 @@
 
 namespace {
 
-// Shows the window and returns once it has been painted.
-class AttentePeinture : public QObject {
-public:
-    bool peint = false;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            peint = true;
-        return false;
-    }
-};
-
-void montrer_et_attendre(QWidget &w)
-{
-    AttentePeinture a;
-    w.installEventFilter(&a);
-    w.show();
-    while (!a.peint)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    w.removeEventFilter(&a);
-}
+using velm_bench::montrer_et_attendre;
 
 velm::EtatPartage *etat()
 {

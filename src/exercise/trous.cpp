@@ -294,9 +294,10 @@ void trous::disposer_texte()
         auto *t = new QLineEdit(zone_texte_);
         t->setObjectName(QStringLiteral("trou(%1)").arg(trou.size()));
         t->setFrame(false);
-        // A borderless box still keeps a margin of its own: give it back so
-        // the widest answer shows whole.
-        t->setTextMargins(-2, 0, -2, 0);
+        // A borderless box still keeps margins of its own: give them back so
+        // the widest answer shows whole, on the same line as the words.
+        t->setTextMargins(-2, -1, -2, 0);
+        t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         // As for the boxes of old, no longest answer means no limit.
         t->setMaxLength(longueur_trou_ > 0 ? int(qMin<qsizetype>(longueur_trou_, 32767)) : 32767);
         t->setGeometry(twipsRect(p.x(), p.y(), largeur_trou_, hauteur_trou_));
@@ -309,6 +310,10 @@ bool trous::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
         || static_cast<QWidget *>(watched)->window() != this)
+        return false;
+    // A key that its control ignores travels up to the parents; act on its
+    // first delivery only.
+    if (watched != QApplication::focusWidget() && (QApplication::focusWidget() || watched != this))
         return false;
     switch (static_cast<QKeyEvent *>(event)->key()) {
     case Qt::Key_Left:

@@ -29,6 +29,8 @@ inline void quand_modal(std::function<void(QWidget *)> action)
 }
 
 #include <QKeyEvent>
+#include <QAbstractButton>
+#include <QMessageBox>
 
 // Types any text, accents and all, into a widget (QTest::keyClicks takes
 // Latin-1 only).
@@ -40,4 +42,22 @@ inline void taper(QWidget *w, const QString &texte)
         QKeyEvent relache(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &relache);
     }
+}
+
+// Answers the next message box with the given button, keeping its text and
+// title; any other modal window is closed.
+inline void repondre_message(QMessageBox::StandardButton bouton, QString *texte = nullptr, QString *titre = nullptr)
+{
+    quand_modal([=](QWidget *w) {
+        auto *boite = qobject_cast<QMessageBox *>(w);
+        if (!boite) {
+            w->close();
+            return;
+        }
+        if (texte)
+            *texte = boite->text();
+        if (titre)
+            *titre = boite->windowTitle();
+        boite->button(bouton)->click();
+    });
 }

@@ -33,22 +33,6 @@ void repondre_saisie(const QString &texte, bool ok, QString *invite = nullptr)
     });
 }
 
-void repondre_message(QMessageBox::StandardButton bouton, QString *texte = nullptr, QString *titre = nullptr)
-{
-    quand_modal([=](QWidget *w) {
-        auto *boite = qobject_cast<QMessageBox *>(w);
-        if (!boite) {
-            w->close();
-            return;
-        }
-        if (texte)
-            *texte = boite->text();
-        if (titre)
-            *titre = boite->windowTitle();
-        boite->button(bouton)->click();
-    });
-}
-
 } // namespace
 
 class TestFenetres : public QObject {

@@ -1,0 +1,78 @@
+// The exercise window on 201 gaps and 20 KB of text, from construction to its
+// first paint, against a bare window holding as many plain labels and line
+// edits at fixed places, offscreen.
+#include "commun/appli.h"
+#include "commun/exercice_long.h"
+#include "exercise/exercice.h"
+#include "exercise/trous.h"
+#include "platform/screen.h"
+#include "peinture.h"
+#include "ratio.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+using velm_bench::montrer_et_attendre;
+
+struct Donnees {
+    AppliTemporaire appli;
+    velm::Exercice exercice;
+    QStringList mots; // the words the window lays out
+    Donnees()
+    {
+        exercice = velm::lire_exercice_depuis(exercice_long(), appli.etat.libelles);
+        velm::trous t(appli.etat, exercice);
+        for (const QLabel *l : std::as_const(t.texte))
+            mots << l->text();
+    }
+};
+
+Donnees &donnees()
+{
+    static Donnees d;
+    return d;
+}
+
+void FenetreTrous(benchmark::State &state)
+{
+    Donnees &d = donnees();
+    for (auto _ : state) {
+        velm::trous t(d.appli.etat, d.exercice);
+        montrer_et_attendre(t);
+    }
+}
+
+void FenetreNue(benchmark::State &state)
+{
+    Donnees &d = donnees();
+    for (auto _ : state) {
+        QWidget w(nullptr, Qt::FramelessWindowHint);
+        w.setGeometry(velm::ecran());
+        int k = 0;
+        for (const QString &m : std::as_const(d.mots)) {
+            auto *l = new QLabel(m, &w);
+            l->setGeometry(20 + (k % 12) * 50, 60 + (k / 12) * 2, 48, 16);
+            ++k;
+        }
+        for (qsizetype j = 0; j < d.exercice.trous.size(); ++j) {
+            auto *e = new QLineEdit(&w);
+            e->setGeometry(20 + int(j % 12) * 50, 70 + int(j / 12) * 20, 48, 16);
+        }
+        montrer_et_attendre(w);
+    }
+}
+
+BENCHMARK(FenetreTrous)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(FenetreNue)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return velm_bench::run(argc, argv, {{"FenetreTrous", "FenetreNue", "<= 1.5x", 1.5}});
+}
