@@ -1,5 +1,7 @@
 // The exercise reader on any bytes: never crashes, and every gap it hands to
-// the window lies inside the text, in order, within the limit.
+// the window lies inside the text, in order, within the limit; an exercise
+// the window accepts lays out one box per gap.
+#include "exercise/disposition.h"
 #include "exercise/exercice.h"
 #include "foundation/scaption1.h"
 
@@ -23,6 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             || e.texte[t.ferme] != u'>')
             std::abort();
         apres = t.ferme;
+    }
+    if (e.defaut == velm::DefautExercice::Aucun) {
+        const velm::Disposition d = velm::disposer_texte(e.texte, 9315, 400, 240,
+                                                         [](QStringView mot) { return int(mot.size()) * 90; });
+        if (d.trous.size() != e.trous.size())
+            std::abort();
     }
     if (e.taille != 8.25 && e.taille != 9.75 && e.taille != 12)
         std::abort();

@@ -1,6 +1,6 @@
 #include "exercise/disposition.h"
 
-#include "exercise/exercice.h"
+#include "foundation/global.h"
 
 #include <cmath>
 

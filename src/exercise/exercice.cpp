@@ -1,5 +1,6 @@
 #include "exercise/exercice.h"
 
+#include "foundation/global.h"
 #include "foundation/scaption1.h"
 #include "platform/codepage.h"
 #include "platform/lines.h"
@@ -13,16 +14,6 @@ int chiffre(QChar c)
 }
 
 } // namespace
-
-QStringView sans_espaces(QStringView s)
-{
-    qsizetype debut = 0, fin = s.size();
-    while (debut < fin && s[debut] == u' ')
-        ++debut;
-    while (fin > debut && s[fin - 1] == u' ')
-        --fin;
-    return s.sliced(debut, fin - debut);
-}
 
 QList<Trou> relever_trous(const QString &texte, DefautExercice *defaut)
 {

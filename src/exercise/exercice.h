@@ -45,9 +45,6 @@ Exercice lire_exercice_depuis(QByteArrayView contenu, const Catalogue &libelles)
 // Nothing when the file cannot be read.
 std::optional<Exercice> lire_exercice(const QString &chemin, const Catalogue &libelles);
 
-// Leading and trailing spaces removed, as answers are stored and compared.
-QStringView sans_espaces(QStringView s);
-
 // The gaps of a text, in order, and whether the window can lay them out.
 QList<Trou> relever_trous(const QString &texte, DefautExercice *defaut);
 

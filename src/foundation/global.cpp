@@ -28,6 +28,16 @@ QString oter_caractere(QStringView texte, QChar caractere)
     return resultat;
 }
 
+QStringView sans_espaces(QStringView texte)
+{
+    qsizetype debut = 0, fin = texte.size();
+    while (debut < fin && texte[debut] == u' ')
+        ++debut;
+    while (fin > debut && texte[fin - 1] == u' ')
+        --fin;
+    return texte.sliced(debut, fin - debut);
+}
+
 QString proteger_rtf(const QString &texte)
 {
     QString t = remplacer_tout(texte, u"{", u"(");

@@ -13,6 +13,9 @@ inline constexpr int kDecalageBrouiller = 7;
 QString cadrer_gauche(QStringView texte, int n);
 // The text padded with spaces on the left, keeping its last n characters.
 QString cadrer_droite(QStringView texte, int n);
+// Leading and trailing spaces removed; other blanks are kept.
+QStringView sans_espaces(QStringView texte);
+
 QString oter_caractere(QStringView texte, QChar caractere);
 // Braces and backslashes replaced, so the text opens no RTF group or command.
 QString proteger_rtf(const QString &texte);

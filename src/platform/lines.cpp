@@ -35,6 +35,25 @@ std::optional<QByteArray> readWholeFile(const QString &path)
     return file.readAll();
 }
 
+std::optional<QByteArray> readFirstLine(const QString &path)
+{
+    QFile file(resolveCase(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray line;
+    char chunk[4096];
+    for (;;) {
+        const qint64 n = file.read(chunk, sizeof chunk);
+        if (n <= 0)
+            return line;
+        if (const void *cr = memchr(chunk, '\r', size_t(n))) {
+            line.append(chunk, static_cast<const char *>(cr) - chunk);
+            return line;
+        }
+        line.append(chunk, n);
+    }
+}
+
 QStringList decodeLines(QByteArrayView data)
 {
     QStringList lines;

@@ -24,6 +24,10 @@ private:
 // nothing when it cannot be opened for reading.
 std::optional<QByteArray> readWholeFile(const QString &path);
 
+// The first line of a file, without its end, read no further than needed;
+// nothing when the file cannot be opened for reading.
+std::optional<QByteArray> readFirstLine(const QString &path);
+
 // Every line of Windows-1252 bytes, decoded.
 QStringList decodeLines(QByteArrayView data);
 

@@ -83,6 +83,8 @@ private slots:
         QTest::newRow("blank lines") << QByteArray("\r\n\r\n") << L{"", ""};
         QTest::newRow("cr then crlf") << QByteArray("a\r\r\nb") << L{"a", "", "b"};
         QTest::newRow("nul inside") << QByteArray("a\0b\r\n", 5) << L{QByteArray("a\0b", 3)};
+        QTest::newRow("long first line") << QByteArray(10000, 'x') + "\r\nb" << L{QByteArray(10000, 'x'), "b"};
+        QTest::newRow("empty") << QByteArray() << L{};
     }
     void lineReader()
     {
@@ -94,6 +96,12 @@ private slots:
         while (reader.next(line))
             got.append(line.toByteArray());
         QCOMPARE(got, lines);
+
+        // The first line alone, read from a file, is the same line.
+        QTemporaryDir dir;
+        ecrire(dir.filePath("f"), data);
+        QCOMPARE(readFirstLine(dir.filePath("F")), std::optional(lines.value(0)));
+        QCOMPARE(readFirstLine(dir.filePath("none")), std::nullopt);
     }
 
     void wildcard_data()

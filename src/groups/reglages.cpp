@@ -1,0 +1,182 @@
+#include "groups/reglages.h"
+
+#include "foundation/c_fic.h"
+#include "foundation/etat_partage.h"
+#include "foundation/global.h"
+#include "platform/codepage.h"
+#include "platform/fsnames.h"
+#include "platform/lines.h"
+#include "platform/numbers.h"
+
+#include <algorithm>
+
+namespace velm {
+namespace {
+
+QString deux_chiffres(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+int chiffre(QStringView ligne, bool dernier)
+{
+    if (ligne.isEmpty())
+        return 0;
+    const QChar c = dernier ? ligne.back() : ligne.front();
+    return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : 0;
+}
+
+} // namespace
+
+QString nom_groupe_defaut(const EtatPartage &etat, int num)
+{
+    return etat.libelle(110) + u' ' + deux_chiffres(num + 1);
+}
+
+QString fichier_parametres(const EtatPartage &etat, int num)
+{
+    return etat.chemin_groupes + QStringLiteral("GROUPE") + deux_chiffres(num) + QStringLiteral(".PAR");
+}
+
+QString fichier_liste_exercices(const EtatPartage &etat, int num)
+{
+    return etat.chemin_bilan + etat.libelle(802) + u'_' + deux_chiffres(num) + QStringLiteral(".LST");
+}
+
+QString dossier_exercices(const EtatPartage &etat)
+{
+    return etat.chemin_appli + etat.libelle(802);
+}
+
+std::optional<ParametresGroupe> lire_parametres_groupe(const QString &chemin)
+{
+    const std::optional<QByteArray> contenu = readWholeFile(chemin);
+    if (!contenu)
+        return std::nullopt;
+    const QStringList lignes = decodeLines(*contenu);
+    ParametresGroupe p;
+    p.nom = lignes.value(0);
+    const QString ligne2 = lignes.value(1);
+    if (ligne2 != u"-") {
+        p.protege = true;
+        p.mot_passe = brouiller(ligne2, 0);
+        // Read by its numeric value: " 1 " and "1" both switch them on.
+        p.mots_passe_eleves = lire_nombre(lignes.value(2)) == 1;
+    }
+    return p;
+}
+
+QByteArray parametres_groupe(const EtatPartage &etat, int num, const ParametresGroupe &p)
+{
+    const QStringView nom = sans_espaces(p.nom);
+    const QString &fin = etat.saut_ligne;
+    QString t = (nom.isEmpty() ? nom_groupe_defaut(etat, num) : nom.toString()) + fin;
+    if (p.protege)
+        t += brouiller(p.mot_passe, 1) + fin + (p.mots_passe_eleves ? QStringLiteral(" 1 ") : QStringLiteral(" 0 ")) + fin;
+    else
+        t += QStringLiteral("-") + fin + QStringLiteral(" 0 ") + fin;
+    return toCp1252(t);
+}
+
+bool ecrire_parametres_groupe(const EtatPartage &etat, int num, const ParametresGroupe &p)
+{
+    return remplacer_fichier(fichier_parametres(etat, num), parametres_groupe(etat, num, p));
+}
+
+void charger_parametres(EtatPartage &etat)
+{
+    etat.nom_groupe = nom_groupe_defaut(etat, etat.num_groupe);
+    etat.mot_passe_groupe.clear();
+    etat.niveau_mot_passe = 0;
+    const std::optional<ParametresGroupe> p = lire_parametres_groupe(fichier_parametres(etat, etat.num_groupe));
+    if (!p)
+        return;
+    if (!sans_espaces(p->nom).isEmpty())
+        etat.nom_groupe = p->nom;
+    if (p->protege) {
+        etat.mot_passe_groupe = p->mot_passe;
+        etat.niveau_mot_passe = p->mots_passe_eleves ? 2 : 1;
+    }
+}
+
+bool nom_nu(QStringView nom)
+{
+    return !nom.isEmpty() && nom != u"." && nom != u".." && !nom.contains(u'/') && !nom.contains(u'\\')
+           && !nom.contains(u':');
+}
+
+std::optional<QString> fichier_de_l_entree(const EtatPartage &etat, QStringView entree)
+{
+    const QStringView nom = entree.mid(45);
+    if (!nom_nu(nom))
+        return std::nullopt;
+    return dossier_exercices(etat) + u'/' + nom.toString();
+}
+
+std::optional<ListeExercices> lire_liste_exercices(const EtatPartage &etat, const QString &chemin)
+{
+    const std::optional<QByteArray> contenu = readWholeFile(chemin);
+    if (!contenu)
+        return std::nullopt;
+    ListeExercices liste;
+    LineReader lecteur(*contenu);
+    QByteArrayView brute;
+    if (lecteur.next(brute)) {
+        const QString options = fromCp1252(brute);
+        liste.options = {chiffre(options, false), chiffre(options, true)};
+    }
+    while (lecteur.next(brute)) {
+        const QString entree = fromCp1252(brute);
+        const std::optional<QString> fichier = fichier_de_l_entree(etat, entree);
+        if (fichier && fichier_existe(*fichier))
+            liste.entrees.append(entree);
+    }
+    return liste;
+}
+
+QByteArray liste_exercices(const Options &options, const QStringList &entrees)
+{
+    QString t = QString::number(options.son) + QString::number(options.journal) + QStringLiteral("\r\n");
+    for (const QString &e : entrees)
+        t += e + QStringLiteral("\r\n");
+    return toCp1252(t);
+}
+
+bool ecrire_liste_exercices(const EtatPartage &etat, int num, const Options &options, const QStringList &entrees)
+{
+    return remplacer_fichier(fichier_liste_exercices(etat, num), liste_exercices(options, entrees));
+}
+
+QString entree_exercice(QStringView titre, QStringView nom_fichier)
+{
+    return cadrer_gauche(oter_caractere(titre, u'"'), 45) + nom_fichier.toString().toUpper();
+}
+
+QStringList lister_exercices(const EtatPartage &etat)
+{
+    const QString dossier = dossier_exercices(etat) + u'/';
+    QStringList entrees;
+    for (const QString &nom : listMatching(dossier, etat.libelle(808))) {
+        if (const std::optional<QByteArray> titre = readFirstLine(dossier + nom))
+            entrees.append(entree_exercice(fromCp1252(*titre), nom));
+    }
+    return entrees;
+}
+
+QStringList remplir_source(const EtatPartage &etat, const QStringList &retenus)
+{
+    QStringList source;
+    for (const QString &e : lister_exercices(etat)) {
+        if (chercher_cle(retenus, e, 99) < 0)
+            source.append(e);
+    }
+    return source;
+}
+
+void trier_entrees(QStringList &entrees)
+{
+    std::stable_sort(entrees.begin(), entrees.end(),
+                     [](const QString &a, const QString &b) { return comparer_sans_casse(a, b) < 0; });
+}
+
+} // namespace velm

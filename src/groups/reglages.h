@@ -1,0 +1,71 @@
+#pragma once
+// What a teacher sets for a group, in two small files: the settings file
+// GROUPEnn.PAR (name, teacher password, pupil passwords) beside the rosters,
+// and the exercise list file <802>_nn.LST (options, offered exercises) in the
+// results folder. Also the list entries that stand for exercise files.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace velm {
+
+struct EtatPartage;
+
+// Caption 110, a space and the group number + 1 in two digits.
+QString nom_groupe_defaut(const EtatPartage &etat, int num);
+QString fichier_parametres(const EtatPartage &etat, int num);
+QString fichier_liste_exercices(const EtatPartage &etat, int num);
+// The application folder followed by caption 802, without a final separator.
+QString dossier_exercices(const EtatPartage &etat);
+
+struct ParametresGroupe {
+    QString nom;                   // line 1 as read; blank means the default name
+    bool protege = false;          // line 2 is not "-"
+    QString mot_passe;             // in plain text
+    bool mots_passe_eleves = false;
+};
+
+// The settings file read as the readers do; nothing when it cannot be read.
+// A missing line reads as empty.
+std::optional<ParametresGroupe> lire_parametres_groupe(const QString &chemin);
+// The three lines of a settings file; the name trimmed or the default name.
+QByteArray parametres_groupe(const EtatPartage &etat, int num, const ParametresGroupe &p);
+bool ecrire_parametres_groupe(const EtatPartage &etat, int num, const ParametresGroupe &p);
+
+// Sets nom_groupe, mot_passe_groupe and niveau_mot_passe of group num_groupe.
+void charger_parametres(EtatPartage &etat);
+
+// Line 1 of an exercise list file: sound and journal digits.
+struct Options {
+    int son = 0;
+    int journal = 0;
+};
+struct ListeExercices {
+    Options options;
+    QStringList entrees; // those whose exercise file can be read
+};
+
+// A bare file name: no folder, drive or parent part.
+bool nom_nu(QStringView nom);
+// The exercise file an entry stands for, or nothing when its name is not bare.
+std::optional<QString> fichier_de_l_entree(const EtatPartage &etat, QStringView entree);
+
+std::optional<ListeExercices> lire_liste_exercices(const EtatPartage &etat, const QString &chemin);
+QByteArray liste_exercices(const Options &options, const QStringList &entrees);
+bool ecrire_liste_exercices(const EtatPartage &etat, int num, const Options &options, const QStringList &entrees);
+
+// The title without double quotes in 45 columns, then the file name in
+// upper case.
+QString entree_exercice(QStringView titre, QStringView nom_fichier);
+// An entry for every readable exercise file of the folder, in folder order.
+QStringList lister_exercices(const EtatPartage &etat);
+// The entries of the folder not found in the chosen list (sorted without
+// regard to case).
+QStringList remplir_source(const EtatPartage &etat, const QStringList &retenus);
+// Sorts entries as the lists show them: on the whole entry, without regard to
+// case.
+void trier_entrees(QStringList &entrees);
+
+} // namespace velm

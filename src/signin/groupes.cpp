@@ -1,0 +1,59 @@
+#include "signin/groupes.h"
+
+#include "foundation/etat_partage.h"
+#include "foundation/global.h"
+#include "groups/reglages.h"
+#include "platform/fsnames.h"
+#include "signin/liste_eleves.h"
+
+namespace velm {
+
+QList<Groupe> lister_groupes(const EtatPartage &etat)
+{
+    QList<Groupe> groupes;
+    for (const QString &nom : listMatching(etat.chemin_groupes, u"GROUPE??.DAT")) {
+        const QChar d1 = nom[6], d2 = nom[7];
+        if (d1 >= u'0' && d1 <= u'9' && d2 >= u'0' && d2 <= u'9')
+            groupes.append({nom, (d1.unicode() - u'0') * 10 + (d2.unicode() - u'0')});
+    }
+    return groupes;
+}
+
+QString fichier_liste_eleves(const EtatPartage &etat, int num)
+{
+    return etat.chemin_groupes + QStringLiteral("GROUPE%1.DAT").arg(num, 2, 10, QLatin1Char('0'));
+}
+
+int premier_numero_libre(const QList<Groupe> &groupes)
+{
+    int precedent = -1;
+    for (const Groupe &g : groupes) {
+        if (g.numero > precedent + 1)
+            break;
+        precedent = g.numero;
+    }
+    return precedent + 1 < kGroupesMax ? precedent + 1 : -1;
+}
+
+QStringList noms_groupes(const EtatPartage &etat, const QList<Groupe> &groupes)
+{
+    QStringList noms;
+    for (const Groupe &g : groupes) {
+        const std::optional<ParametresGroupe> p = lire_parametres_groupe(fichier_parametres(etat, g.numero));
+        if (p && !sans_espaces(p->nom).isEmpty())
+            noms.append(p->nom);
+        else
+            noms.append(etat.libelle(110) + u' ' + QString::number(g.numero + 1));
+    }
+    return noms;
+}
+
+bool creer_groupe(const EtatPartage &etat, int num)
+{
+    const QString chemin = fichier_liste_eleves(etat, num);
+    if (!creer_liste_eleves(chemin))
+        return false;
+    return num != 0 || ecrire_liste_exemple(etat, chemin);
+}
+
+} // namespace velm

@@ -1,0 +1,75 @@
+#include "signin/liste_eleves.h"
+
+#include "foundation/c_fic.h"
+#include "foundation/etat_partage.h"
+#include "foundation/global.h"
+#include "platform/codepage.h"
+#include "platform/fsnames.h"
+#include "platform/lines.h"
+
+#include <QFile>
+
+namespace velm {
+namespace {
+
+QString sans_blancs(QByteArrayView octets)
+{
+    return sans_espaces(fromCp1252(octets)).toString();
+}
+
+} // namespace
+
+std::optional<Fiches> lire_liste_eleves(const QString &chemin)
+{
+    const std::optional<QByteArray> contenu = readWholeFile(chemin);
+    if (!contenu)
+        return std::nullopt;
+    Fiches fiches;
+    const QByteArrayView octets(*contenu);
+    for (int k = 0; k < kCases; ++k) {
+        const qsizetype debut = qsizetype(k) * kTailleFiche;
+        if (debut >= octets.size())
+            break;
+        const QByteArrayView f = octets.sliced(debut, qMin<qsizetype>(kTailleFiche, octets.size() - debut));
+        const QString nom = sans_blancs(f.first(qMin<qsizetype>(15, f.size())));
+        // A record without a name is an empty slot, whatever else it holds.
+        if (!nom.isEmpty())
+            fiches[k] = {nom, f.size() > 15 ? sans_blancs(f.sliced(15)) : QString()};
+    }
+    return fiches;
+}
+
+QByteArray fiche(QStringView nom, QStringView mot_passe)
+{
+    return toCp1252(cadrer_gauche(nom, 15) + cadrer_gauche(mot_passe, 3));
+}
+
+bool ecrire_fiche(const QString &chemin, int k, QStringView nom, QStringView mot_passe)
+{
+    if (k < 0 || k >= kCases)
+        return false;
+    QFile f(resolveCase(chemin));
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    if (f.size() < kTailleListe) {
+        if (!f.seek(f.size()) || f.write(QByteArray(kTailleListe - f.size(), ' ')) != kTailleListe - f.size())
+            return false;
+    }
+    const QByteArray octets = fiche(nom, mot_passe);
+    return f.seek(qint64(k) * kTailleFiche) && f.write(octets) == octets.size() && f.flush();
+}
+
+bool creer_liste_eleves(const QString &chemin)
+{
+    return remplacer_fichier(chemin, QByteArray(kTailleListe, ' '));
+}
+
+bool ecrire_liste_exemple(const EtatPartage &etat, const QString &chemin)
+{
+    bool ok = true;
+    for (int i = 0; i < 5; ++i)
+        ok = ecrire_fiche(chemin, i, etat.libelle(200 + i), u"") && ok;
+    return ok;
+}
+
+} // namespace velm
