@@ -56,7 +56,8 @@ std::optional<ParametresGroupe> lire_parametres_groupe(const QString &chemin)
     const QStringList lignes = decodeLines(*contenu);
     ParametresGroupe p;
     p.nom = lignes.value(0);
-    const QString ligne2 = lignes.value(1);
+    // A file cut before its password line has no password.
+    const QString ligne2 = lignes.value(1, QStringLiteral("-"));
     if (ligne2 != u"-") {
         p.protege = true;
         p.mot_passe = brouiller(ligne2, 0);

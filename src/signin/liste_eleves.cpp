@@ -51,8 +51,8 @@ bool ecrire_fiche(const QString &chemin, int k, QStringView nom, QStringView mot
     QFile f(resolveCase(chemin));
     if (!f.open(QIODevice::ReadWrite))
         return false;
-    if (f.size() < kTailleListe) {
-        if (!f.seek(f.size()) || f.write(QByteArray(kTailleListe - f.size(), ' ')) != kTailleListe - f.size())
+    if (const qint64 manque = kTailleListe - f.size(); manque > 0) {
+        if (!f.seek(f.size()) || f.write(QByteArray(manque, ' ')) != manque)
             return false;
     }
     const QByteArray octets = fiche(nom, mot_passe);

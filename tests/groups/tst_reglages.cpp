@@ -1,0 +1,169 @@
+// The group settings file and the exercise list file, byte for byte, and
+// what the readers make of them.
+#include "commun/appli.h"
+#include "commun/fichiers.h"
+#include "foundation/global.h"
+#include "groups/reglages.h"
+#include "platform/codepage.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace velm;
+
+class TestReglages : public QObject {
+    Q_OBJECT
+private slots:
+    void writingSettings_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<bool>("protege");
+        QTest::addColumn<QString>("mot_passe");
+        QTest::addColumn<bool>("eleves");
+        QTest::addColumn<QByteArray>("octets");
+        const QByteArray secret = toCp1252(brouiller(u"Mot €1", 1));
+        QTest::newRow("no password") << "  CM1 " << false << "ignored" << true << QByteArray("CM1\r\n-\r\n 0 \r\n");
+        QTest::newRow("teacher password") << "CE2" << true << "Mot €1" << false
+                                          << "CE2\r\n" + secret + "\r\n 0 \r\n";
+        QTest::newRow("pupil passwords") << "CE2" << true << "Mot €1" << true << "CE2\r\n" + secret + "\r\n 1 \r\n";
+        QTest::newRow("blank name") << "   " << false << "" << false << QByteArray("Groupe 04\r\n-\r\n 0 \r\n");
+        QTest::newRow("empty password") << "A" << true << "" << true << QByteArray("A\r\n\r\n 1 \r\n");
+    }
+
+    // Written, then read back as the main window reads it.
+    void writingSettings()
+    {
+        QFETCH(QString, nom);
+        QFETCH(bool, protege);
+        QFETCH(QString, mot_passe);
+        QFETCH(bool, eleves);
+        QFETCH(QByteArray, octets);
+        AppliTemporaire a;
+        QVERIFY(ecrire_parametres_groupe(a.etat, 3, {nom, protege, mot_passe, eleves}));
+        QFile f(a.etat.chemin_groupes + "GROUPE03.PAR");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), octets);
+
+        a.etat.num_groupe = 3;
+        charger_parametres(a.etat);
+        QCOMPARE(a.etat.nom_groupe, sans_espaces(nom).isEmpty() ? QStringLiteral("Groupe 04") : sans_espaces(nom).toString());
+        QCOMPARE(a.etat.niveau_mot_passe, protege ? (eleves ? 2 : 1) : 0);
+        QCOMPARE(a.etat.mot_passe_groupe, protege ? mot_passe : QString());
+    }
+
+    void readingSettings_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<int>("niveau");
+        QTest::addColumn<QString>("mot_passe");
+        const QByteArray abc = toCp1252(brouiller(u"abc", 1));
+        QTest::newRow("missing") << QByteArray("<none>") << "Groupe 01" << 0 << "";
+        QTest::newRow("leading spaces kept") << QByteArray("  CM1\r\n-\r\n 0 \r\n") << "  CM1" << 0 << "";
+        QTest::newRow("blank name") << QByteArray(" \r\n-\r\n 0 \r\n") << "Groupe 01" << 0 << "";
+        QTest::newRow("pupils without spaces") << "G\r\n" + abc + "\r\n1\r\n" << "G" << 2 << "abc";
+        QTest::newRow("third line missing") << "G\r\n" + abc + "\r\n" << "G" << 1 << "abc";
+        QTest::newRow("garbage third line") << "G\r\n" + abc + "\r\nxyz\r\n" << "G" << 1 << "abc";
+        QTest::newRow("huge third line") << "G\r\n" + abc + "\r\n1e300\r\n" << "G" << 1 << "abc";
+        QTest::newRow("name only") << QByteArray("G") << "G" << 0 << "";
+        QTest::newRow("empty file") << QByteArray() << "Groupe 01" << 0 << "";
+    }
+
+    void readingSettings()
+    {
+        QFETCH(QByteArray, contenu);
+        AppliTemporaire a;
+        if (contenu != "<none>")
+            ecrire(a.etat.chemin_groupes + "groupe00.par", contenu);
+        a.etat.niveau_mot_passe = 5;
+        a.etat.mot_passe_groupe = QStringLiteral("old");
+        charger_parametres(a.etat);
+        QTEST(a.etat.nom_groupe, "nom");
+        QTEST(a.etat.niveau_mot_passe, "niveau");
+        QTEST(a.etat.mot_passe_groupe, "mot_passe");
+    }
+
+    void exerciseListFile_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<int>("son");
+        QTest::addColumn<int>("journal");
+        QTest::addColumn<QStringList>("entrees");
+        const QByteArray a = QByteArray("Les animaux").leftJustified(45) + "A.TRO";
+        const QByteArray b = QByteArray("Le temps").leftJustified(45) + "B.TRO";
+        QTest::newRow("sound on, journal off") << "10\r\n" + a + "\r\n" + b + "\r\n" << 1 << 0
+                                               << QStringList{QString::fromLatin1(a), QString::fromLatin1(b)};
+        QTest::newRow("one character") << QByteArray("1\r\n") << 1 << 1 << QStringList{};
+        QTest::newRow("empty options") << "\r\n" + a << 0 << 0 << QStringList{QString::fromLatin1(a)};
+        QTest::newRow("not digits") << QByteArray("x1\r\n") << 0 << 1 << QStringList{};
+        QTest::newRow("missing exercise dropped")
+            << "11\r\n" + QByteArray("Parti").leftJustified(45) + "GONE.TRO\r\n" + b << 1 << 1
+            << QStringList{QString::fromLatin1(b)};
+        // Names that are not bare never open anything outside the folder.
+        QTest::newRow("names not bare")
+            << "11\r\n" + QByteArray("x").leftJustified(45) + "../ressourc/VELM.TXT\r\n"
+                   + QByteArray("x").leftJustified(45) + "sub/A.TRO\r\n" + QByteArray("x").leftJustified(45)
+                   + "C:A.TRO\r\n" + QByteArray("x").leftJustified(45) + "..\r\nshort\r\n"
+            << 1 << 1 << QStringList{};
+        QTest::newRow("empty file") << QByteArray() << 0 << 0 << QStringList{};
+    }
+
+    void exerciseListFile()
+    {
+        QFETCH(QByteArray, contenu);
+        AppliTemporaire a;
+        const QString dossier = dossier_exercices(a.etat) + u'/';
+        QVERIFY(QDir().mkpath(dossier + "sub"));
+        ecrire(dossier + "a.tro", "Les animaux\r\n");
+        ecrire(dossier + "B.TRO", "Le temps\r\n");
+        ecrire(dossier + "sub/A.TRO", "x\r\n");
+        ecrire(a.etat.chemin_bilan + "EXO_02.LST", contenu);
+        const std::optional<ListeExercices> l = lire_liste_exercices(a.etat, fichier_liste_exercices(a.etat, 2));
+        QVERIFY(l);
+        QTEST(l->options.son, "son");
+        QTEST(l->options.journal, "journal");
+        QTEST(l->entrees, "entrees");
+        QVERIFY(!lire_liste_exercices(a.etat, fichier_liste_exercices(a.etat, 3)));
+    }
+
+    void writingExerciseList()
+    {
+        AppliTemporaire a;
+        const QStringList entrees = {entree_exercice(u"Été \"chaud\"", u"ete.tro"), entree_exercice(u"B", u"b.tro")};
+        QVERIFY(ecrire_liste_exercices(a.etat, 7, {0, 1}, entrees));
+        QFile f(a.etat.chemin_bilan + "EXO_07.LST");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), "01\r\n" + QByteArray("\xc9t\xe9 chaud").leftJustified(45) + "ETE.TRO\r\n"
+                                  + QByteArray("B").leftJustified(45) + "B.TRO\r\n");
+        f.close();
+        QVERIFY(ecrire_liste_exercices(a.etat, 7, {1, 1}, {}));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("11\r\n"));
+    }
+
+    // The folder's entries, and the source list without the chosen ones.
+    void listingTheFolder()
+    {
+        AppliTemporaire a;
+        const QString dossier = dossier_exercices(a.etat) + u'/';
+        QVERIFY(QDir().mkpath(dossier));
+        ecrire(dossier + "zz.tro", "M\xeame titre\r\ntexte");
+        ecrire(dossier + "AA.TRO", "M\xeame titre\r\n");
+        ecrire(dossier + "long.Tro", QByteArray(60, 'L') + "\r\n");
+        ecrire(dossier + "vide.tro", "");
+        ecrire(dossier + "notes.txt", "Pas un exercice\r\n");
+        QVERIFY(QDir().mkpath(dossier + "dossier.tro"));
+        QStringList entrees = lister_exercices(a.etat);
+        trier_entrees(entrees);
+        const QStringList attendues = {cadrer_gauche(u"", 45) + "VIDE.TRO", QString(45, u'L') + "LONG.TRO",
+                                       cadrer_gauche(u"Même titre", 45) + "AA.TRO",
+                                       cadrer_gauche(u"Même titre", 45) + "ZZ.TRO"};
+        QCOMPARE(entrees, attendues);
+        QStringList retenus = {attendues[2].toLower()};
+        QCOMPARE(remplir_source(a.etat, retenus).size(), 3);
+        QVERIFY(!remplir_source(a.etat, retenus).contains(attendues[2]));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReglages)
+#include "tst_reglages.moc"
