@@ -1,19 +1,28 @@
 #include "signin/choix_elv.h"
 
+#include "exercise/trous.h"
+#include "foundation/boite_saisie.h"
+#include "foundation/c_fic.h"
 #include "foundation/conseils.h"
 #include "foundation/etat_partage.h"
 #include "foundation/formes.h"
+#include "foundation/global.h"
+#include "foundation/global_ui.h"
 #include "foundation/label_bouton.h"
 #include "foundation/messages.h"
 #include "foundation/validateur.h"
+#include "groups/reglages.h"
 #include "platform/fsnames.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/twips.h"
+#include "signin/case_nom.h"
+#include "signin/ouvrir.h"
 #include "signin/splash.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,9 +127,26 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     Ligne3->hide();
     Ligne4->hide();
 
+    // The grid: 4 columns of 11 rows, in reading order.
+    static constexpr int kColonnes[4] = {180, 2400, 4800, 7020};
+    const QFont fontNoms = police(QStringLiteral("MS Sans Serif"), 13.5, true);
+    for (int k = 0; k < kCases; ++k) {
+        CaseNom *c = new CaseNom(support_noms);
+        c->setObjectName(QStringLiteral("btn_nom(%1)").arg(k));
+        c->setGeometry(twipsRect(kColonnes[k % 4], 780 + 420 * (k / 4), 2175, 375));
+        c->setFont(fontNoms);
+        c->installEventFilter(this);
+        connect(c, &CaseNom::appui, this, [this, k](Qt::MouseButton b) { appui_case(k, b); });
+        btn_nom[k] = c;
+    }
+
     saisie_nom = new QLineEdit(support_noms);
     saisie_nom->setObjectName(QStringLiteral("saisie_nom"));
     saisie_nom->resize(twips(2175), twips(360));
+    saisie_nom->setFrame(false);
+    saisie_nom->setFont(fontNoms);
+    saisie_nom->setMaxLength(14);
+    couleur_texte(saisie_nom, couleur_qb(1));
     saisie_nom->setValidator(new ValidateurCp1252(saisie_nom));
     saisie_nom->hide();
 
@@ -141,6 +167,9 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
                   {btn_quitter, 148}});
 
     connect(btn_quitter, &LabelBouton::clicked, this, &Choix_elv::quitter);
+    connect(btn_classePrecedente, &LabelBouton::clicked, this, &Choix_elv::groupe_precedent);
+    connect(btn_ClasseSuivante, &LabelBouton::clicked, this, &Choix_elv::groupe_suivant);
+    connect(Liste_classes, &QComboBox::activated, this, &Choix_elv::choisir_groupe);
 
     // The logo, then the title panel; a missing logo leaves the title alone.
     QPixmap logo;
@@ -150,6 +179,7 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     }
     dessin_logo->installEventFilter(this);
     support_titre->show();
+    installer_groupes();
     support_noms->show();
 
     // Key preview: the window sees every key before the focused control.
@@ -186,10 +216,24 @@ bool Choix_elv::eventFilter(QObject *watched, QEvent *event)
         a_propos();
         return true;
     }
+    if (event->type() == QEvent::Enter) {
+        // The hint of a slot follows its state; a shown password keeps it.
+        for (CaseNom *c : btn_nom) {
+            if (c != watched)
+                continue;
+            const int legende = c->fond() == 1 ? 143 : c->fond() == 11 ? 144 : c->fond() == 8 ? 142 : 0;
+            if (legende)
+                Etiqu_conseil->setText(etat_.libelle(legende));
+            return false;
+        }
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
         || static_cast<QWidget *>(watched)->window() != this)
         return false;
-    switch (static_cast<QKeyEvent *>(event)->key()) {
+    const int touche = static_cast<QKeyEvent *>(event)->key();
+    if (touche_grille(touche))
+        return true;
+    switch (touche) {
     case Qt::Key_Escape:
         quitter();
         return true;
@@ -199,6 +243,379 @@ bool Choix_elv::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+// ---- Groups ----
+
+void Choix_elv::installer_groupes()
+{
+    if (lister_groupes(etat_).isEmpty())
+        velm::creer_groupe(etat_, 0);
+    remplir_liste_groupes();
+    choisir_groupe(0);
+}
+
+void Choix_elv::remplir_liste_groupes()
+{
+    groupes_ = lister_groupes(etat_);
+    Liste_classes->clear();
+    Liste_classes->addItems(noms_groupes(etat_, groupes_));
+}
+
+void Choix_elv::choisir_groupe(int position)
+{
+    if (position < 0 || position >= groupes_.size())
+        return;
+    liberer_case();
+    position_ = position;
+    Liste_classes->setCurrentIndex(position);
+    charger_groupe();
+}
+
+QString Choix_elv::fichier_roster() const
+{
+    return etat_.chemin_groupes + groupes_.value(position_).fichier;
+}
+
+void Choix_elv::charger_groupe()
+{
+    if (!lire_liste_eleves(fichier_roster())) {
+        // The roster vanished since the list was made: list the groups again
+        // and show the first one that can be read.
+        remplir_liste_groupes();
+        position_ = -1;
+        for (int i = 0; i < groupes_.size() && position_ < 0; ++i) {
+            if (lire_liste_eleves(etat_.chemin_groupes + groupes_[i].fichier))
+                position_ = i;
+        }
+        if (position_ < 0) {
+            for (CaseNom *c : btn_nom) {
+                c->clear();
+                c->cache.clear();
+                c->mot_passe_montre = false;
+                c->colorer_fond(8);
+            }
+            groupes_.clear();
+            Liste_classes->clear();
+            num_eleve = -1;
+            return;
+        }
+        Liste_classes->setCurrentIndex(position_);
+    }
+    etat_.num_groupe = groupes_[position_].numero;
+    charger_parametres(etat_);
+    actualiser_navigation();
+}
+
+void Choix_elv::actualiser_navigation()
+{
+    couleur_texte(Etiqu_classe, couleur_qb(1));
+    btn_classePrecedente->setEnabled(position_ > 0);
+    Ligne1->setVisible(position_ <= 0);
+    Ligne2->setVisible(position_ <= 0);
+    const bool dernier = etat_.num_groupe >= kGroupesMax - 1;
+    btn_ClasseSuivante->setEnabled(!dernier);
+    Ligne3->setVisible(dernier);
+    Ligne4->setVisible(dernier);
+    num_eleve = -1;
+}
+
+void Choix_elv::groupe_precedent()
+{
+    QCoreApplication::processEvents();
+    if (position_ > 0)
+        choisir_groupe(position_ - 1);
+    QCoreApplication::processEvents();
+}
+
+void Choix_elv::groupe_suivant()
+{
+    QCoreApplication::processEvents();
+    liberer_case();
+    if (position_ + 1 < groupes_.size()) {
+        choisir_groupe(position_ + 1);
+    } else if (confirmer(etat_, this, etat_.libelle(156))) {
+        const int numero = premier_numero_libre(groupes_);
+        if (numero < 0 || !velm::creer_groupe(etat_, numero)) {
+            message(this, etat_.libelle(906), etat_.libelle(800), Icone::Avertissement);
+        } else {
+            // A new group has no password until its settings are saved.
+            etat_.niveau_mot_passe = 0;
+            etat_.mot_passe_groupe.clear();
+            remplir_liste_groupes();
+            for (int i = 0; i < groupes_.size(); ++i) {
+                if (groupes_[i].numero == numero)
+                    choisir_groupe(i);
+            }
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+// ---- The grid and the roster ----
+
+bool Choix_elv::lire_liste_eleves(const QString &chemin)
+{
+    const std::optional<Fiches> fiches = velm::lire_liste_eleves(chemin);
+    if (!fiches)
+        return false;
+    for (int k = 0; k < kCases; ++k) {
+        CaseNom *c = btn_nom[k];
+        c->mot_passe_montre = false;
+        c->setText((*fiches)[k].nom);
+        c->cache = (*fiches)[k].mot_passe;
+        c->colorer_fond(c->vide() ? 8 : 1);
+    }
+    return true;
+}
+
+void Choix_elv::ecrire_eleve()
+{
+    if (num_eleve < 0)
+        return;
+    const CaseNom *c = btn_nom[num_eleve];
+    if (!ecrire_fiche(fichier_roster(), num_eleve, c->nom(), c->mot_passe()))
+        message(this, etat_.libelle(906), etat_.libelle(800), Icone::Avertissement);
+}
+
+void Choix_elv::selectionner_eleve(int k)
+{
+    if (num_eleve >= 0 && !btn_nom[num_eleve]->vide())
+        btn_nom[num_eleve]->colorer(1, 15);
+    num_eleve = k;
+    btn_nom[k]->colorer(11, 1);
+    etat_.fichier_resultats = etat_.libelle(802) + QStringLiteral("_%1%2.DAT")
+                                                       .arg(etat_.num_groupe, 2, 10, QLatin1Char('0'))
+                                                       .arg(k, 2, 10, QLatin1Char('0'));
+    etat_.nom_eleve = btn_nom[k]->text();
+}
+
+void Choix_elv::deselectionner()
+{
+    if (num_eleve >= 0 && !btn_nom[num_eleve]->vide()) {
+        btn_nom[num_eleve]->colorer(1, 15);
+        if (btn_nom[num_eleve]->mot_passe_montre)
+            masquer_mot_passe();
+    }
+    QCoreApplication::processEvents();
+    num_eleve = -1;
+}
+
+void Choix_elv::masquer_mot_passe()
+{
+    if (num_eleve < 0 || !btn_nom[num_eleve]->mot_passe_montre)
+        return;
+    CaseNom *c = btn_nom[num_eleve];
+    const QString nom = c->cache;
+    c->cache = c->text();
+    c->setText(nom);
+    c->mot_passe_montre = false;
+    c->colorer_texte(15);
+}
+
+void Choix_elv::liberer_case()
+{
+    if (saisie_nom->isVisible())
+        valider_saisie_nom();
+    if (num_eleve >= 0) {
+        masquer_mot_passe();
+        deselectionner();
+    }
+}
+
+void Choix_elv::valider_saisie_nom()
+{
+    if (num_eleve >= 0) {
+        CaseNom *c = btn_nom[num_eleve];
+        if (!sans_espaces(saisie_nom->text()).isEmpty()) {
+            c->setText(saisie_nom->text());
+            c->cache.clear();
+            c->colorer_fond(1);
+            ecrire_eleve();
+            deselectionner();
+        } else {
+            c->colorer_fond(8);
+        }
+    }
+    saisie_nom->clear();
+    saisie_nom->hide();
+}
+
+void Choix_elv::ouvrir_saisie(int k)
+{
+    num_eleve = k;
+    saisie_nom->move(btn_nom[k]->pos());
+    if (!btn_nom[k]->vide()) {
+        saisie_nom->setText(btn_nom[k]->text());
+        saisie_nom->end(false);
+    }
+    saisie_nom->show();
+    saisie_nom->raise();
+    saisie_nom->setFocus();
+}
+
+void Choix_elv::appui_case(int k, Qt::MouseButton bouton)
+{
+    CaseNom *c = btn_nom[k];
+    if (c->vide()) {
+        liberer_case();
+        ouvrir_saisie(k);
+        return;
+    }
+    if (num_eleve >= 0 && btn_nom[num_eleve]->mot_passe_montre)
+        masquer_mot_passe();
+    if (saisie_nom->isVisible())
+        liberer_case();
+    if (c->fond() == 11) {
+        if (bouton == Qt::LeftButton)
+            connecter_eleve();
+        // Other buttons: the pupil's results, which come with the results window.
+        deselectionner();
+    } else {
+        selectionner_eleve(k);
+    }
+}
+
+bool Choix_elv::touche_grille(int touche)
+{
+    const bool saisie = saisie_nom->isVisible();
+    // Delete, F5 and F6 act on a chosen slot; in the name edit box they only
+    // edit the text, so a name being typed never deletes a pupil.
+    if (num_eleve >= 0 && !saisie) {
+        if (touche == Qt::Key_Delete) {
+            supprimer_eleve();
+            return true;
+        }
+        if (touche == Qt::Key_F5 || touche == Qt::Key_F6) {
+            if (etat_.niveau_mot_passe == 0)
+                message(this, etat_.libelle(touche == Qt::Key_F5 ? 169 : 168), windowTitle(), Icone::Information,
+                        QMessageBox::Ok | QMessageBox::Cancel);
+            else if (touche == Qt::Key_F5)
+                montrer_mot_passe();
+            else
+                effacer_mot_passe_eleve();
+            return true;
+        }
+    }
+    if (!saisie || num_eleve < 0)
+        return false;
+    const int s = num_eleve;
+    int cible;
+    switch (touche) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        valider_saisie_nom();
+        num_eleve = s;
+        return true;
+    case Qt::Key_Left:
+        cible = s - 1;
+        break;
+    case Qt::Key_Right:
+        cible = s + 1;
+        break;
+    case Qt::Key_Up:
+        cible = s >= 1 && s <= 3 ? s + 39 : s - 4; // to the bottom of the previous column
+        break;
+    case Qt::Key_Down:
+        cible = s >= 40 && s <= 42 ? s - 39 : s + 4; // to the top of the next column
+        break;
+    default:
+        return false;
+    }
+    valider_saisie_nom();
+    ouvrir_saisie(qBound(0, cible, kCases - 1));
+    return true;
+}
+
+void Choix_elv::supprimer_eleve()
+{
+    if (!confirmer(etat_, this, etat_.libelle(153)))
+        return;
+    const QString motif = QStringLiteral("????%1%2.DAT")
+                              .arg(etat_.num_groupe, 2, 10, QLatin1Char('0'))
+                              .arg(num_eleve, 2, 10, QLatin1Char('0'));
+    const QStringList resultats = listMatching(etat_.chemin_bilan, motif);
+    if (!resultats.isEmpty()
+        && message(this, etat_.libelle(158), etat_.libelle(300), Icone::Erreur, QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes) {
+        for (const QString &f : resultats) {
+            if (fichier_existe(etat_.chemin_bilan + f))
+                QFile::remove(etat_.chemin_bilan + f);
+        }
+    }
+    CaseNom *c = btn_nom[num_eleve];
+    c->clear();
+    c->cache.clear();
+    c->mot_passe_montre = false;
+    c->colorer(8, 15);
+    ecrire_eleve();
+    deselectionner();
+}
+
+void Choix_elv::montrer_mot_passe()
+{
+    CaseNom *c = btn_nom[num_eleve];
+    if (c->mot_passe_montre) {
+        masquer_mot_passe();
+        return;
+    }
+    if (!confirmer(etat_, this, etat_.libelle(162)))
+        return;
+    const QString mot_passe = c->cache;
+    c->cache = c->text();
+    c->setText(mot_passe);
+    c->mot_passe_montre = true;
+    c->colorer(4, 14);
+}
+
+void Choix_elv::effacer_mot_passe_eleve()
+{
+    CaseNom *c = btn_nom[num_eleve];
+    if (c->mot_passe_montre) {
+        masquer_mot_passe();
+        return;
+    }
+    if (!confirmer(etat_, this, etat_.libelle(167)))
+        return;
+    c->cache.clear();
+    ecrire_eleve();
+}
+
+void Choix_elv::connecter_eleve()
+{
+    if (num_eleve < 0)
+        return;
+    CaseNom *c = btn_nom[num_eleve];
+    bool entre = true;
+    if (etat_.niveau_mot_passe == 2) {
+        const QString attendu = sans_espaces(c->mot_passe()).toString();
+        if (!attendu.isEmpty()) {
+            const QString reponse = boite_saisie::demander(etat_, this, etat_.libelle(159), 3, true);
+            // A wrong answer stops the sign-in without a word.
+            entre = QString::compare(reponse, attendu, Qt::CaseInsensitive) == 0;
+        } else {
+            const QString choisi = boite_saisie::demander(etat_, this, etat_.libelle(161), 3, false);
+            entre = !choisi.isEmpty();
+            if (entre) {
+                c->cache = choisi;
+                ecrire_eleve();
+            }
+        }
+    }
+    if (entre) {
+        support_noms->hide();
+        support_titre->hide();
+        if (!ouvrir::choisir(etat_, this).isEmpty()) {
+            etat_.fichier_courant = dossier_exercices(etat_) + u'/' + etat_.fichier_courant;
+            if (fichier_existe(etat_.fichier_courant)) {
+                QCoreApplication::processEvents();
+                trous::executer(etat_, this);
+            }
+        }
+        support_noms->show();
+        support_titre->show();
+    }
+    deselectionner();
 }
 
 } // namespace velm

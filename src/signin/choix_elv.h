@@ -1,6 +1,10 @@
 #pragma once
-// The main window: title panel, name panel and the frame around the name
-// grid. It lives for the whole run; closing it ends the program.
+// The main window: title panel, name panel with the group controls and the
+// grid of 44 names, sign-in and the roster commands. It lives for the whole
+// run; closing it ends the program.
+#include "signin/groupes.h"
+#include "signin/liste_eleves.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -10,6 +14,7 @@ class QLineEdit;
 namespace velm {
 
 struct EtatPartage;
+class CaseNom;
 class Forme;
 class LabelBouton;
 class Ligne;
@@ -40,12 +45,45 @@ public:
     Ligne *Ligne1, *Ligne2, *Ligne3, *Ligne4;
     QLineEdit *saisie_nom;
     QLabel *Etiqu_conseil;
+    CaseNom *btn_nom[kCases];
+
+    int num_eleve = -1; // the current slot, -1 when none
+
+    // Groups.
+    void remplir_liste_groupes();
+    void choisir_groupe(int position); // an entry of Liste_classes is selected
+    void charger_groupe();
+    void actualiser_navigation();
+    void groupe_precedent();
+    void groupe_suivant();
+    int position_groupe() const { return position_; }
+
+    // The grid and the roster.
+    bool lire_liste_eleves(const QString &chemin);
+    void ecrire_eleve();
+    void selectionner_eleve(int k);
+    void deselectionner();
+    void masquer_mot_passe();
+    void liberer_case();
+    void valider_saisie_nom();
+    void supprimer_eleve();
+    void montrer_mot_passe();
+    void effacer_mot_passe_eleve();
+    void connecter_eleve();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void installer_groupes();
+    void appui_case(int k, Qt::MouseButton bouton);
+    void ouvrir_saisie(int k);
+    bool touche_grille(int touche);
+    QString fichier_roster() const;
+
     EtatPartage &etat_;
+    QList<Groupe> groupes_;
+    int position_ = -1; // of the current group in groupes_ and Liste_classes
 };
 
 } // namespace velm

@@ -4,33 +4,42 @@
 // only then check, so that a failed check never leaves it open.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
-inline void quand_modal(std::function<void(QWidget *)> action)
+// With a name, waits for the modal window of that object name. Deleting the
+// returned timer withdraws a wait that is no longer wanted.
+inline QPointer<QTimer> quand_modal(std::function<void(QWidget *)> action, const QString &nom = {})
 {
     auto *attente = new QTimer;
-    auto *horloge = new QElapsedTimer;
+    auto horloge = std::make_shared<QElapsedTimer>();
     horloge->start();
     attente->setInterval(5);
-    QObject::connect(attente, &QTimer::timeout, [attente, horloge, action] {
+    QObject::connect(attente, &QTimer::timeout, [attente, horloge, action, nom] {
         QWidget *w = QApplication::activeModalWidget();
+        if (w && !nom.isEmpty() && w->objectName() != nom)
+            w = nullptr;
         if (!w && horloge->elapsed() < 10000)
             return;
         attente->stop();
         attente->deleteLater();
-        delete horloge;
         if (w)
             action(w);
     });
     attente->start();
+    return attente;
 }
 
-#include <QKeyEvent>
 #include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 // Types any text, accents and all, into a widget (QTest::keyClicks takes
 // Latin-1 only).
@@ -59,5 +68,18 @@ inline void repondre_message(QMessageBox::StandardButton bouton, QString *texte 
         if (titre)
             *titre = boite->windowTitle();
         boite->button(bouton)->click();
+    });
+}
+
+// Types into the open input box and presses OK or Cancel.
+inline void repondre_saisie(const QString &texte, bool ok, QString *invite = nullptr)
+{
+    quand_modal([=](QWidget *w) {
+        auto *saisie = w->findChild<QLineEdit *>(QStringLiteral("saisie_texte"));
+        if (invite)
+            *invite = w->findChild<QLabel *>(QStringLiteral("Etiqu_comment"))->text();
+        if (saisie)
+            taper(saisie, texte);
+        w->findChild<QPushButton *>(ok ? QStringLiteral("btn_ok") : QStringLiteral("btn_annuler"))->click();
     });
 }

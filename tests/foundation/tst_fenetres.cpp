@@ -18,23 +18,6 @@
 
 using namespace velm;
 
-namespace {
-
-// Types into the open input box and presses OK or Cancel.
-void repondre_saisie(const QString &texte, bool ok, QString *invite = nullptr)
-{
-    quand_modal([=](QWidget *w) {
-        auto *saisie = w->findChild<QLineEdit *>(QStringLiteral("saisie_texte"));
-        if (invite)
-            *invite = w->findChild<QLabel *>(QStringLiteral("Etiqu_comment"))->text();
-        if (saisie)
-            taper(saisie, texte);
-        w->findChild<QPushButton *>(ok ? QStringLiteral("btn_ok") : QStringLiteral("btn_annuler"))->click();
-    });
-}
-
-} // namespace
-
 class TestFenetres : public QObject {
     Q_OBJECT
 private slots:

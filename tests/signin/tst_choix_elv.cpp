@@ -129,7 +129,7 @@ private slots:
             // Over an unlisted control the hint stays.
             survoler(f.support_noms, f.Liste_classes->geometry().center());
             QCOMPARE(f.Etiqu_conseil->text(), a.etat.libelle(t.legende));
-            survoler(f.support_noms, twipsPoint(6000, 3000));
+            survoler(f.support_noms, twipsPoint(9300, 3000));
             QVERIFY(f.Etiqu_conseil->text().isEmpty());
         }
         survoler(f.btn_quitter);
@@ -162,7 +162,7 @@ private slots:
         Choix_elv f(a.etat);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QTest::mouseClick(f.btn_classePrecedente, Qt::LeftButton); // no command yet: nothing happens
+        QTest::mouseClick(f.btn_classePrecedente, Qt::LeftButton); // disabled on the first group
         QVERIFY(f.isVisible());
         QTest::mouseClick(f.btn_quitter, Qt::RightButton);
         QVERIFY(f.isVisible());

@@ -1,0 +1,55 @@
+#include "signin/case_nom.h"
+
+#include "foundation/global.h"
+#include "platform/palette.h"
+
+#include <QMouseEvent>
+
+namespace velm {
+
+CaseNom::CaseNom(QWidget *parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setAutoFillBackground(true);
+    colorer(8, 15);
+}
+
+void CaseNom::colorer(int fond, int texte)
+{
+    fond_ = fond;
+    texte_ = texte;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, couleur_qb(fond));
+    p.setColor(QPalette::WindowText, couleur_qb(texte));
+    setPalette(p);
+}
+
+void CaseNom::colorer_fond(int fond)
+{
+    colorer(fond, texte_);
+}
+
+void CaseNom::colorer_texte(int texte)
+{
+    colorer(fond_, texte);
+}
+
+bool CaseNom::vide() const
+{
+    return !mot_passe_montre && sans_espaces(text()).isEmpty();
+}
+
+void CaseNom::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit appui(event->button());
+}
+
+void CaseNom::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click already came as a press, which
+    // signs the selected pupil in; the double click must not do it again.
+    event->accept();
+}
+
+} // namespace velm

@@ -1,0 +1,136 @@
+#include "signin/ouvrir.h"
+
+#include "foundation/c_fic.h"
+#include "foundation/conseils.h"
+#include "foundation/etat_partage.h"
+#include "foundation/formes.h"
+#include "foundation/label_bouton.h"
+#include "groups/reglages.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+
+namespace velm {
+namespace {
+
+// The hourglass while the folder is read.
+QStringList lister_avec_sablier(const EtatPartage &etat)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    QStringList entrees = lister_exercices(etat);
+    QApplication::restoreOverrideCursor();
+    return entrees;
+}
+
+} // namespace
+
+QString ouvrir::choisir(EtatPartage &etat, QWidget *parent)
+{
+    QStringList entrees;
+    const QString liste = fichier_liste_exercices(etat, etat.num_groupe);
+    if (fichier_existe(liste)) {
+        if (const std::optional<ListeExercices> l = lire_liste_exercices(etat, liste)) {
+            etat.option_son = l->options.son;
+            etat.option_journal = l->options.journal;
+            entrees = l->entrees;
+        }
+    } else {
+        entrees = lister_avec_sablier(etat);
+    }
+    if (entrees.isEmpty())
+        entrees = lister_avec_sablier(etat);
+    if (entrees.size() == 1) {
+        etat.fichier_courant = entrees.first().mid(45);
+        return etat.fichier_courant;
+    }
+    ouvrir fenetre(etat, entrees, parent);
+    fenetre.exec();
+    return etat.fichier_courant;
+}
+
+ouvrir::ouvrir(EtatPartage &etat, const QStringList &entrees, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      etat_(etat)
+{
+    setObjectName(QStringLiteral("ouvrir"));
+    setWindowTitle(etat.libelle(300) + QStringLiteral(" - ") + etat.nom_eleve);
+    setFixedSize(twips(7050), twips(5295));
+    couleur_fond(this, couleur_qb(7));
+    etat.fichier_courant.clear();
+
+    Liste_disponibles = new QListWidget(this);
+    Liste_disponibles->setObjectName(QStringLiteral("Liste_disponibles"));
+    Liste_disponibles->setGeometry(twipsRect(120, 120, 6795, 4620));
+    Liste_disponibles->setFont(police(QStringLiteral("Courier New"), 12, true));
+    couleur_fond(Liste_disponibles, couleur_qb(7));
+    couleur_texte(Liste_disponibles, couleur_qb(1));
+    Liste_disponibles->setAccessibleName(etat.libelle(301));
+    QStringList triees = entrees;
+    trier_entrees(triees);
+    Liste_disponibles->addItems(triees);
+    connect(Liste_disponibles, &QListWidget::itemSelectionChanged, this, &ouvrir::choisir_entree);
+
+    Forme4 = new Forme(this, 6480, 4830, 435, 375);
+    Forme4->setObjectName(QStringLiteral("Forme4"));
+    btn_annuler = new LabelBouton(QStringLiteral("x"), this);
+    btn_annuler->setObjectName(QStringLiteral("btn_annuler"));
+    btn_annuler->setGeometry(twipsRect(6480, 4860, 435, 315));
+    btn_annuler->setAlignment(Qt::AlignCenter);
+    btn_annuler->setFont(police(QStringLiteral("Arial"), 12));
+    btn_annuler->setCursor(Qt::PointingHandCursor);
+    btn_annuler->setAccessibleName(etat.libelle(302));
+    connect(btn_annuler, &LabelBouton::clicked, this, &QDialog::reject);
+
+    Etiqu_conseil = new QLabel(this);
+    Etiqu_conseil->setObjectName(QStringLiteral("Etiqu_conseil"));
+    Etiqu_conseil->setGeometry(twipsRect(600, 4920, 5835, 195));
+    Etiqu_conseil->setAlignment(Qt::AlignCenter);
+    Etiqu_conseil->setFont(police(QStringLiteral("MS Sans Serif"), 8.25));
+    couleur_texte(Etiqu_conseil, couleur_qb(4));
+    new Conseils(Etiqu_conseil, etat,
+                 {{this, 0}, {Etiqu_conseil, 0}, {Liste_disponibles, 301}, {btn_annuler, 302}});
+
+    Liste_disponibles->installEventFilter(this);
+    const QRect e = ecran();
+    move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
+}
+
+bool ouvrir::eventFilter(QObject *watched, QEvent *event)
+{
+    // With nothing chosen yet, the first arrow chooses the first entry.
+    if (watched == Liste_disponibles && event->type() == QEvent::KeyPress
+        && Liste_disponibles->selectedItems().isEmpty() && Liste_disponibles->count() > 0) {
+        const int touche = static_cast<QKeyEvent *>(event)->key();
+        if (touche == Qt::Key_Down || touche == Qt::Key_Up) {
+            Liste_disponibles->setCurrentRow(0);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ouvrir::choisir_entree()
+{
+    const QList<QListWidgetItem *> choix = Liste_disponibles->selectedItems();
+    if (choix.isEmpty())
+        return;
+    etat_.fichier_courant = choix.first()->text().mid(45);
+    accept();
+}
+
+void ouvrir::done(int resultat)
+{
+    if (resultat != Accepted)
+        etat_.fichier_courant.clear();
+    hide();
+    QCoreApplication::processEvents();
+    QDialog::done(resultat);
+}
+
+} // namespace velm

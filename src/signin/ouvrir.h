@@ -1,0 +1,41 @@
+#pragma once
+// The exercise list window: the exercises offered to the pupil's group; the
+// choice comes back in fichier_courant.
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+
+namespace velm {
+
+struct EtatPartage;
+class Forme;
+class LabelBouton;
+
+class ouvrir final : public QDialog {
+    Q_OBJECT
+public:
+    ouvrir(EtatPartage &etat, const QStringList &entrees, QWidget *parent = nullptr);
+
+    // Builds the group's list (its exercise list file, or the whole folder),
+    // and lets the pupil choose unless a single exercise is offered. Returns
+    // fichier_courant: the chosen file name, empty when none.
+    static QString choisir(EtatPartage &etat, QWidget *parent = nullptr);
+
+    QListWidget *Liste_disponibles;
+    LabelBouton *btn_annuler;
+    Forme *Forme4;
+    QLabel *Etiqu_conseil;
+
+    void done(int resultat) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void choisir_entree();
+
+    EtatPartage &etat_;
+};
+
+} // namespace velm
