@@ -249,10 +249,15 @@ bool Choix_elv::eventFilter(QObject *watched, QEvent *event)
 
 void Choix_elv::installer_groupes()
 {
+    preparer_groupes();
+    choisir_groupe(0);
+}
+
+void Choix_elv::preparer_groupes()
+{
     if (lister_groupes(etat_).isEmpty())
         velm::creer_groupe(etat_, 0);
     remplir_liste_groupes();
-    choisir_groupe(0);
 }
 
 void Choix_elv::remplir_liste_groupes()
@@ -264,8 +269,6 @@ void Choix_elv::remplir_liste_groupes()
 
 void Choix_elv::choisir_groupe(int position)
 {
-    if (position < 0 || position >= groupes_.size())
-        return;
     liberer_case();
     position_ = position;
     Liste_classes->setCurrentIndex(position);
@@ -279,28 +282,28 @@ QString Choix_elv::fichier_roster() const
 
 void Choix_elv::charger_groupe()
 {
-    if (!lire_liste_eleves(fichier_roster())) {
-        // The roster vanished since the list was made: list the groups again
-        // and show the first one that can be read.
-        remplir_liste_groupes();
-        position_ = -1;
-        for (int i = 0; i < groupes_.size() && position_ < 0; ++i) {
-            if (lire_liste_eleves(etat_.chemin_groupes + groupes_[i].fichier))
-                position_ = i;
-        }
-        if (position_ < 0) {
+    const bool lu = position_ >= 0 && position_ < groupes_.size() && lire_liste_eleves(fichier_roster());
+    if (!lu) {
+        // The roster vanished since the list was made: list the groups again,
+        // as at start-up, and show the first one.
+        preparer_groupes();
+        position_ = 0;
+        Liste_classes->setCurrentIndex(0);
+        if (groupes_.isEmpty() || !lire_liste_eleves(fichier_roster())) {
+            // Nothing can be read or made: an empty grid, from which the next
+            // arrow offers to create a group.
             for (CaseNom *c : btn_nom) {
                 c->clear();
                 c->cache.clear();
                 c->mot_passe_montre = false;
-                c->colorer_fond(8);
+                c->colorer(8, 15);
             }
             groupes_.clear();
             Liste_classes->clear();
-            num_eleve = -1;
+            position_ = -1;
+            actualiser_navigation();
             return;
         }
-        Liste_classes->setCurrentIndex(position_);
     }
     etat_.num_groupe = groupes_[position_].numero;
     charger_parametres(etat_);

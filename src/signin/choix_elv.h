@@ -76,6 +76,7 @@ protected:
 
 private:
     void installer_groupes();
+    void preparer_groupes();
     void appui_case(int k, Qt::MouseButton bouton);
     void ouvrir_saisie(int k);
     bool touche_grille(int touche);

@@ -83,3 +83,42 @@ inline void repondre_saisie(const QString &texte, bool ok, QString *invite = nul
         w->findChild<QPushButton *>(ok ? QStringLiteral("btn_ok") : QStringLiteral("btn_annuler"))->click();
     });
 }
+
+// Answers modal windows one after the other, each action once its window
+// is there.
+inline void enchainer(QList<std::function<void(QWidget *)>> actions)
+{
+    if (actions.isEmpty())
+        return;
+    const auto premiere = actions.takeFirst();
+    quand_modal([premiere, actions](QWidget *w) {
+        enchainer(actions);
+        premiere(w);
+    });
+}
+
+// Actions for enchainer: a message box button, or an input box answer.
+inline std::function<void(QWidget *)> bouton(QMessageBox::StandardButton b, QString *texte = nullptr)
+{
+    return [b, texte](QWidget *w) {
+        auto *boite = qobject_cast<QMessageBox *>(w);
+        if (texte)
+            *texte = boite ? boite->text() : QString();
+        if (boite)
+            boite->button(b)->click();
+        else
+            w->close();
+    };
+}
+
+inline std::function<void(QWidget *)> saisie(const QString &texte)
+{
+    return [texte](QWidget *w) {
+        if (auto *s = w->findChild<QLineEdit *>(QStringLiteral("saisie_texte")))
+            taper(s, texte);
+        if (auto *ok = w->findChild<QPushButton *>(QStringLiteral("btn_ok")))
+            ok->click();
+        else
+            w->close();
+    };
+}

@@ -4,7 +4,9 @@
 #include "commun/fichiers.h"
 #include "commun/modal.h"
 #include "exercise/trous.h"
+#include "foundation/formes.h"
 #include "foundation/global.h"
+#include "foundation/label_bouton.h"
 #include "groups/reglages.h"
 #include "platform/codepage.h"
 #include "platform/palette.h"
@@ -96,7 +98,34 @@ struct Fenetre {
     void clic(int k, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(f->btn_nom[k], b); }
 };
 
+// A roster command as a script run on the started window.
+using Script = std::function<void(Fenetre &)>;
+
+// The roster bytes for "slot:name:password" records over the sample group.
+QByteArray roster_attendu(const QStringList &fiches)
+{
+    QByteArray r(kTailleListe, ' ');
+    for (const QString &f : fiches) {
+        const QStringList p = f.split(u':');
+        r.replace(p[0].toInt() * 18, 18, fiche_attendue(toCp1252(p[1]), toCp1252(p.value(2))));
+    }
+    return r;
+}
+
+const QStringList kExemple = {"0:Léa", "1:Hugo", "2:Chloé", "3:Lucas", "4:Manon"};
+// Result files of the fixture: Chloé's (slot 2 of group 00) are the first
+// and the last.
+const QStringList kResultats = {"EXO_0002.DAT", "EXO_0003.DAT", "EXO_0102.DAT", "VEL_0002.DAT"};
+
+void touche(Fenetre &w, Qt::Key k)
+{
+    QWidget *cible = w.f->saisie_nom->isVisible() ? static_cast<QWidget *>(w.f->saisie_nom) : w.f->support_noms;
+    QTest::keyClick(cible, k);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Script)
 
 class TestConnexion : public QObject {
     Q_OBJECT
@@ -218,6 +247,275 @@ private slots:
         w.clic(0);
         QVERIFY(vu);
         QVERIFY(w.f->support_noms->isVisible());
+    }
+
+    void rosterCommands_data()
+    {
+        QTest::addColumn<int>("niveau");
+        QTest::addColumn<Script>("script");
+        QTest::addColumn<QStringList>("fiches");
+        QTest::addColumn<QStringList>("resultats"); // left in the results folder
+
+        QTest::newRow("type a name and Enter") << 0 << Script([](Fenetre &w) {
+            w.clic(5);
+            QVERIFY(w.f->saisie_nom->isVisible());
+            QCOMPARE(w.f->saisie_nom->pos(), w.c(5)->pos());
+            taper(w.f->saisie_nom, QStringLiteral("Zoé Martin-Dupont"));
+            touche(w, Qt::Key_Return);
+            QVERIFY(!w.f->saisie_nom->isVisible());
+            QCOMPARE(w.c(5)->fond(), 1);
+        }) << kExemple + QStringList{"5:Zoé Martin-Dup"} << kResultats;
+
+        // Through named and empty slots: each name passed is committed as it
+        // stands and loses its password; Up from 2 wraps to 41 and back.
+        QTest::newRow("arrows through the grid") << 0 << Script([](Fenetre &w) {
+            QVERIFY(ecrire_fiche(w.roster(), 2, u"Chloé", u"pw"));
+            w.f->choisir_groupe(0);
+            w.clic(6);
+            taper(w.f->saisie_nom, QStringLiteral("Ana"));
+            touche(w, Qt::Key_Up);
+            QCOMPARE(w.f->num_eleve, 2);
+            QCOMPARE(w.f->saisie_nom->text(), QStringLiteral("Chloé"));
+            QCOMPARE(w.f->saisie_nom->cursorPosition(), 5);
+            touche(w, Qt::Key_Up);
+            QCOMPARE(w.f->num_eleve, 41);
+            taper(w.f->saisie_nom, QStringLiteral("Max"));
+            touche(w, Qt::Key_Down);
+            QCOMPARE(w.f->num_eleve, 2);
+            touche(w, Qt::Key_Left);
+            QCOMPARE(w.f->num_eleve, 1);
+            touche(w, Qt::Key_Return);
+            QVERIFY(!w.f->saisie_nom->isVisible());
+            QCOMPARE(w.f->num_eleve, 1);
+        }) << QStringList{"0:Léa", "1:Hugo", "2:Chloé", "3:Lucas", "4:Manon", "6:Ana", "41:Max"} << kResultats;
+
+        QTest::newRow("arrows stop at the corners") << 0 << Script([](Fenetre &w) {
+            w.clic(43);
+            touche(w, Qt::Key_Down);
+            touche(w, Qt::Key_Right);
+            QCOMPARE(w.f->num_eleve, 43);
+            w.clic(0);
+            w.clic(0); // selected, then signed in: a cancelled list
+            w.clic(40);
+            touche(w, Qt::Key_Down);
+            QCOMPARE(w.f->num_eleve, 1);
+            touche(w, Qt::Key_Escape);
+        }) << kExemple << kResultats;
+
+        QTest::newRow("an erased name stays") << 0 << Script([](Fenetre &w) {
+            w.clic(8);
+            touche(w, Qt::Key_Up);
+            w.f->saisie_nom->clear();
+            touche(w, Qt::Key_Return);
+            QCOMPARE(w.c(4)->text(), QStringLiteral("Manon"));
+            QCOMPARE(w.c(4)->fond(), 8);
+            w.clic(1); // the next selection gives it its colour back
+            QCOMPARE(w.c(4)->fond(), 1);
+        }) << kExemple << kResultats;
+
+        QTest::newRow("Delete with results, Yes") << 0 << Script([](Fenetre &w) {
+            w.clic(2);
+            enchainer({bouton(QMessageBox::Yes), bouton(QMessageBox::Yes)});
+            touche(w, Qt::Key_Delete);
+            QCOMPARE(w.c(2)->fond(), 8);
+            QCOMPARE(w.f->num_eleve, -1);
+        }) << QStringList{"0:Léa", "1:Hugo", "3:Lucas", "4:Manon"} << QStringList{"EXO_0003.DAT", "EXO_0102.DAT"};
+
+        QTest::newRow("Delete with results, No") << 0 << Script([](Fenetre &w) {
+            w.clic(2);
+            QString texte;
+            enchainer({bouton(QMessageBox::Yes), bouton(QMessageBox::No, &texte)});
+            touche(w, Qt::Key_Delete);
+            QCOMPARE(texte, w.etat.libelle(158));
+        }) << QStringList{"0:Léa", "1:Hugo", "3:Lucas", "4:Manon"}
+           << kResultats;
+
+        QTest::newRow("Delete refused") << 0 << Script([](Fenetre &w) {
+            w.clic(2);
+            enchainer({bouton(QMessageBox::No)});
+            touche(w, Qt::Key_Delete);
+            QCOMPARE(w.c(2)->text(), QStringLiteral("Chloé"));
+        }) << kExemple << kResultats;
+
+        QTest::newRow("Delete in the edit box edits") << 0 << Script([](Fenetre &w) {
+            w.clic(8);
+            touche(w, Qt::Key_Up);
+            touche(w, Qt::Key_Delete);
+            touche(w, Qt::Key_Return);
+        }) << kExemple << kResultats;
+
+        QTest::newRow("F5 and F6 without passwords") << 0 << Script([](Fenetre &w) {
+            w.clic(1);
+            QString f5, f6;
+            enchainer({bouton(QMessageBox::Cancel, &f5)});
+            touche(w, Qt::Key_F5);
+            enchainer({bouton(QMessageBox::Ok, &f6)});
+            touche(w, Qt::Key_F6);
+            QCOMPARE(f5, w.etat.libelle(169));
+            QCOMPARE(f6, w.etat.libelle(168));
+            QCOMPARE(w.c(1)->text(), QStringLiteral("Hugo"));
+        }) << kExemple << kResultats;
+
+        // Level 1: the group password shows the pupil password, F5 puts the
+        // name back (still red), F6 erases the password.
+        QTest::newRow("F5 and F6 with the group password") << 1 << Script([](Fenetre &w) {
+            QVERIFY(ecrire_fiche(w.roster(), 1, u"Hugo", u"abc"));
+            w.f->choisir_groupe(0);
+            w.clic(1);
+            enchainer({saisie(QStringLiteral("PROF"))});
+            touche(w, Qt::Key_F5);
+            QCOMPARE(w.c(1)->text(), QStringLiteral("abc"));
+            QCOMPARE(w.c(1)->fond(), 4);
+            QCOMPARE(w.c(1)->palette().color(QPalette::WindowText), couleur_qb(14));
+            w.f->grab().save(QStringLiteral("choix_elv-mot_passe.png"));
+            touche(w, Qt::Key_F5);
+            QCOMPARE(w.c(1)->text(), QStringLiteral("Hugo"));
+            QCOMPARE(w.c(1)->fond(), 4);
+            QCOMPARE(w.c(1)->palette().color(QPalette::WindowText), couleur_qb(15));
+            enchainer({saisie(QStringLiteral("faux"))});
+            touche(w, Qt::Key_F6);
+            QCOMPARE(w.c(1)->cache, QStringLiteral("abc"));
+            enchainer({saisie(QStringLiteral("prof"))});
+            touche(w, Qt::Key_F6);
+            QCOMPARE(w.c(1)->cache, QString());
+        }) << kExemple << kResultats;
+
+        // A shown password whose pupil has none still counts as a name.
+        QTest::newRow("shown empty password is no empty slot") << 1 << Script([](Fenetre &w) {
+            w.clic(3);
+            enchainer({saisie(QStringLiteral("prof"))});
+            touche(w, Qt::Key_F5);
+            QCOMPARE(w.c(3)->text(), QString());
+            w.clic(3);
+            QVERIFY(!w.f->saisie_nom->isVisible());
+            QCOMPARE(w.c(3)->text(), QStringLiteral("Lucas"));
+            QCOMPARE(w.c(3)->fond(), 11);
+        }) << kExemple << kResultats;
+    }
+
+    void rosterCommands()
+    {
+        QFETCH(int, niveau);
+        QFETCH(Script, script);
+        QFETCH(QStringList, fiches);
+        Fenetre w;
+        if (niveau)
+            QVERIFY(ecrire_parametres_groupe(w.etat, 0, {QString(), true, QStringLiteral("prof"), false}));
+        for (const QString &f : kResultats)
+            ecrire(w.etat.chemin_bilan + f, "x\r\n");
+        QPointer<QTimer> liste =
+            quand_modal([](QWidget *o) { QTest::keyClick(o, Qt::Key_Escape); }, QStringLiteral("ouvrir"));
+        w.demarrer();
+        QCOMPARE(w.etat.niveau_mot_passe, niveau);
+        script(w);
+        delete liste;
+        QCOMPARE(lire(w.roster()), roster_attendu(fiches));
+        QTEST(QDir(w.etat.chemin_bilan).entryList(QDir::Files), "resultats");
+    }
+
+    // Groups 00, 01 and 03: numbers come from the file names, the arrows
+    // follow the list, and the next arrow on the last group creates 02.
+    void groupsWithAGap()
+    {
+        Fenetre w;
+        QVERIFY(creer_groupe(w.etat, 0));
+        for (int n : {1, 3})
+            QVERIFY(creer_liste_eleves(fichier_liste_eleves(w.etat, n)));
+        QVERIFY(ecrire_fiche(fichier_liste_eleves(w.etat, 3), 5, u"Inès", u""));
+        QVERIFY(ecrire_parametres_groupe(w.etat, 3, {QStringLiteral("CM2"), false, QString(), false}));
+        w.demarrer();
+        Choix_elv &f = *w.f;
+        QCOMPARE(f.Liste_classes->count(), 3);
+        QVERIFY(!f.btn_classePrecedente->isEnabled());
+        QVERIFY(f.Ligne1->isVisibleTo(&f) && f.Ligne2->isVisibleTo(&f));
+        QVERIFY(f.btn_ClasseSuivante->isEnabled() && !f.Ligne3->isVisibleTo(&f));
+
+        QTest::mouseClick(f.btn_ClasseSuivante, Qt::LeftButton);
+        QTest::mouseClick(f.btn_ClasseSuivante, Qt::LeftButton);
+        QCOMPARE(f.position_groupe(), 2);
+        QCOMPARE(w.etat.num_groupe, 3);
+        QCOMPARE(w.etat.nom_groupe, QStringLiteral("CM2"));
+        QCOMPARE(f.Liste_classes->currentText(), QStringLiteral("CM2"));
+        QVERIFY(f.btn_classePrecedente->isEnabled() && !f.Ligne1->isVisibleTo(&f));
+        w.clic(5);
+        QCOMPARE(w.etat.fichier_resultats, QStringLiteral("EXO_0305.DAT"));
+        QCOMPARE(w.etat.nom_eleve, QStringLiteral("Inès"));
+
+        // Refused, then accepted: the new group takes the free number 02.
+        enchainer({bouton(QMessageBox::No)});
+        QTest::mouseClick(f.btn_ClasseSuivante, Qt::LeftButton);
+        QCOMPARE(w.etat.num_groupe, 3);
+        QVERIFY(!QFile::exists(fichier_liste_eleves(w.etat, 2)));
+        QString question;
+        enchainer({bouton(QMessageBox::Yes, &question)});
+        QTest::mouseClick(f.btn_ClasseSuivante, Qt::LeftButton);
+        QCOMPARE(question, w.etat.libelle(156));
+        QCOMPARE(lire(fichier_liste_eleves(w.etat, 2)), QByteArray(kTailleListe, ' '));
+        QCOMPARE(w.etat.num_groupe, 2);
+        QCOMPARE(f.position_groupe(), 2);
+        QCOMPARE(f.Liste_classes->count(), 4);
+        QCOMPARE(f.Liste_classes->currentText(), QStringLiteral("Groupe 3"));
+        QCOMPARE(w.etat.nom_groupe, QStringLiteral("Groupe 03"));
+        QCOMPARE(w.c(0)->fond(), 8);
+
+        // A choice in the list loads that group.
+        f.Liste_classes->setCurrentIndex(1);
+        emit f.Liste_classes->activated(1);
+        QCOMPARE(w.etat.num_groupe, 1);
+        QTest::mouseClick(f.btn_classePrecedente, Qt::LeftButton);
+        QCOMPARE(w.etat.num_groupe, 0);
+        QCOMPARE(w.c(0)->text(), QStringLiteral("Léa"));
+    }
+
+    void lastPossibleGroup()
+    {
+        Fenetre w;
+        QVERIFY(creer_liste_eleves(fichier_liste_eleves(w.etat, 98)));
+        QVERIFY(creer_liste_eleves(fichier_liste_eleves(w.etat, 99)));
+        w.demarrer();
+        Choix_elv &f = *w.f;
+        QCOMPARE(w.etat.num_groupe, 98);
+        QVERIFY(f.btn_ClasseSuivante->isEnabled());
+        QTest::mouseClick(f.btn_ClasseSuivante, Qt::LeftButton);
+        QCOMPARE(w.etat.num_groupe, 99);
+        QVERIFY(!f.btn_ClasseSuivante->isEnabled());
+        QVERIFY(f.Ligne3->isVisibleTo(&f) && f.Ligne4->isVisibleTo(&f));
+        QCOMPARE(f.Liste_classes->currentText(), QStringLiteral("Groupe 100"));
+        QCOMPARE(w.etat.nom_groupe, QStringLiteral("Groupe 100"));
+    }
+
+    // A roster removed behind the program's back: the list is made again and
+    // the first group shown.
+    void vanishedRoster()
+    {
+        Fenetre w;
+        QVERIFY(creer_groupe(w.etat, 0));
+        QVERIFY(creer_liste_eleves(fichier_liste_eleves(w.etat, 1)));
+        w.demarrer();
+        Choix_elv &f = *w.f;
+        QVERIFY(QFile::remove(fichier_liste_eleves(w.etat, 1)));
+        QTest::mouseClick(f.btn_ClasseSuivante, Qt::LeftButton);
+        QCOMPARE(f.Liste_classes->count(), 1);
+        QCOMPARE(w.etat.num_groupe, 0);
+        QCOMPARE(w.c(1)->text(), QStringLiteral("Hugo"));
+        // None left: group 00 is made again, as at start-up.
+        QVERIFY(QFile::remove(fichier_liste_eleves(w.etat, 0)));
+        f.choisir_groupe(0);
+        QCOMPARE(f.Liste_classes->count(), 1);
+        QCOMPARE(w.c(1)->text(), QStringLiteral("Hugo"));
+
+        // A groups folder that has gone: an empty grid, nothing breaks.
+        w.etat.chemin_groupes = w.etat.chemin_appli + QStringLiteral("parti/");
+        f.choisir_groupe(0);
+        QCOMPARE(f.Liste_classes->count(), 0);
+        QCOMPARE(w.c(1)->text(), QString());
+        QVERIFY(f.btn_ClasseSuivante->isEnabled());
+        w.clic(1);
+        taper(f.saisie_nom, QStringLiteral("Tom"));
+        QString erreur;
+        enchainer({bouton(QMessageBox::Ok, &erreur)});
+        touche(w, Qt::Key_Return);
+        QCOMPARE(erreur, w.etat.libelle(906));
     }
 
     // Pupil passwords at level 2, with settings written by their writer.
