@@ -71,6 +71,8 @@ ouvrir::ouvrir(EtatPartage &etat, const QStringList &entrees, QWidget *parent)
     couleur_fond(Liste_disponibles, couleur_qb(7));
     couleur_texte(Liste_disponibles, couleur_qb(1));
     Liste_disponibles->setAccessibleName(etat.libelle(301));
+    // The titles are what pupils read; the file names past the edge are cut.
+    Liste_disponibles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QStringList triees = entrees;
     trier_entrees(triees);
     Liste_disponibles->addItems(triees);

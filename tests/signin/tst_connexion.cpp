@@ -518,6 +518,75 @@ private slots:
         QCOMPARE(erreur, w.etat.libelle(906));
     }
 
+    void exerciseListWindow()
+    {
+        AppliTemporaire a;
+        a.etat.nom_eleve = QStringLiteral("Zoé");
+        a.etat.fichier_courant = QStringLiteral("old");
+        const QStringList entrees = {cadrer_gauche(u"Le temps", 45) + "B.TRO", cadrer_gauche(u"le chat", 45) + "Z.TRO",
+                                     cadrer_gauche(u"Le chat", 45) + "A.TRO"};
+        ouvrir o(a.etat, entrees);
+        o.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&o));
+        QCOMPARE(o.windowTitle(), QStringLiteral("Exercices - Zoé"));
+        QCOMPARE(o.size(), QSize(twips(7050), twips(5295)));
+        QCOMPARE(o.Liste_disponibles->geometry(), twipsRect(120, 120, 6795, 4620));
+        QCOMPARE(o.btn_annuler->geometry(), twipsRect(6480, 4860, 435, 315));
+        QCOMPARE(o.Forme4->geometry(), twipsRect(6480, 4830, 435, 375));
+        QCOMPARE(o.Etiqu_conseil->geometry(), twipsRect(600, 4920, 5835, 195));
+        // Sorted on the whole entry without regard to case: equal titles by
+        // file name.
+        QCOMPARE(o.Liste_disponibles->item(0)->text().mid(45), QStringLiteral("A.TRO"));
+        QCOMPARE(o.Liste_disponibles->item(1)->text().mid(45), QStringLiteral("Z.TRO"));
+        QCOMPARE(o.Liste_disponibles->item(2)->text().mid(45), QStringLiteral("B.TRO"));
+        QVERIFY(o.Liste_disponibles->selectedItems().isEmpty());
+
+        for (const auto &[w, legende] : {std::pair<QWidget *, int>{o.Liste_disponibles, 301}, {o.btn_annuler, 302}}) {
+            QEvent entree(QEvent::Enter);
+            QApplication::sendEvent(w, &entree);
+            QCOMPARE(o.Etiqu_conseil->text(), a.etat.libelle(legende));
+        }
+        o.grab().save(QStringLiteral("ouvrir.png"));
+
+        // The first arrow chooses the first entry at once.
+        QTest::keyClick(o.Liste_disponibles, Qt::Key_Down);
+        QVERIFY(!o.isVisible());
+        QCOMPARE(o.result(), int(QDialog::Accepted));
+        QCOMPARE(a.etat.fichier_courant, QStringLiteral("A.TRO"));
+
+        ouvrir annule(a.etat, entrees);
+        annule.show();
+        QTest::mouseClick(annule.btn_annuler, Qt::LeftButton);
+        QVERIFY(!annule.isVisible());
+        QCOMPARE(a.etat.fichier_courant, QString());
+
+        ouvrir clic(a.etat, entrees);
+        clic.show();
+        QTest::mouseClick(clic.Liste_disponibles->viewport(), Qt::LeftButton, {},
+                          clic.Liste_disponibles->visualItemRect(clic.Liste_disponibles->item(2)).center());
+        QCOMPARE(a.etat.fichier_courant, QStringLiteral("B.TRO"));
+    }
+
+    // The hint of a slot follows its state.
+    void slotHints()
+    {
+        Fenetre w;
+        w.demarrer();
+        const auto hint = [&](int k) {
+            QEvent entree(QEvent::Enter);
+            QApplication::sendEvent(w.c(k), &entree);
+            return w.f->Etiqu_conseil->text();
+        };
+        QCOMPARE(hint(1), w.etat.libelle(143));
+        QCOMPARE(hint(7), w.etat.libelle(142));
+        w.clic(1);
+        QCOMPARE(hint(1), w.etat.libelle(144));
+        w.clic(6);
+        QVERIFY(w.f->saisie_nom->isVisible());
+        taper(w.f->saisie_nom, QStringLiteral("Zoé"));
+        w.f->grab().save(QStringLiteral("choix_elv-saisie.png"));
+    }
+
     // Pupil passwords at level 2, with settings written by their writer.
     void pupilPasswords()
     {
