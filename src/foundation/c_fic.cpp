@@ -22,11 +22,8 @@ bool fichier_existe(const QString &chemin)
 {
     if (chemin.isEmpty())
         return false;
-    const QString trouve = resolveCase(chemin);
-    if (QFileInfo(trouve).isDir())
-        return false;
-    QFile fichier(trouve);
-    return fichier.open(QIODevice::ReadOnly);
+    QFile fichier; // a folder does not open as a file
+    return openForReading(fichier, chemin);
 }
 
 bool dossier_accessible(const QString &dossier)

@@ -53,7 +53,12 @@ std::optional<ParametresGroupe> lire_parametres_groupe(const QString &chemin)
     const std::optional<QByteArray> contenu = readWholeFile(chemin);
     if (!contenu)
         return std::nullopt;
-    const QStringList lignes = decodeLines(*contenu);
+    return lire_parametres(*contenu);
+}
+
+ParametresGroupe lire_parametres(QByteArrayView contenu)
+{
+    const QStringList lignes = decodeLines(contenu);
     ParametresGroupe p;
     p.nom = lignes.value(0);
     // A file cut before its password line has no password.
@@ -119,8 +124,16 @@ std::optional<ListeExercices> lire_liste_exercices(const EtatPartage &etat, cons
     const std::optional<QByteArray> contenu = readWholeFile(chemin);
     if (!contenu)
         return std::nullopt;
+    return lire_liste(*contenu, [&etat](const QString &entree) {
+        const std::optional<QString> fichier = fichier_de_l_entree(etat, entree);
+        return fichier && fichier_existe(*fichier);
+    });
+}
+
+ListeExercices lire_liste(QByteArrayView contenu, const std::function<bool(const QString &entree)> &garder)
+{
     ListeExercices liste;
-    LineReader lecteur(*contenu);
+    LineReader lecteur(contenu);
     QByteArrayView brute;
     if (lecteur.next(brute)) {
         const QString options = fromCp1252(brute);
@@ -128,8 +141,7 @@ std::optional<ListeExercices> lire_liste_exercices(const EtatPartage &etat, cons
     }
     while (lecteur.next(brute)) {
         const QString entree = fromCp1252(brute);
-        const std::optional<QString> fichier = fichier_de_l_entree(etat, entree);
-        if (fichier && fichier_existe(*fichier))
+        if (garder(entree))
             liste.entrees.append(entree);
     }
     return liste;

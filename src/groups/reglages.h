@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace velm {
@@ -27,8 +28,10 @@ struct ParametresGroupe {
     bool mots_passe_eleves = false;
 };
 
-// The settings file read as the readers do; nothing when it cannot be read.
-// A missing line reads as empty.
+// The settings file read as the readers do; a file cut before its password
+// line has no password, and a missing third line means no pupil passwords.
+ParametresGroupe lire_parametres(QByteArrayView contenu);
+// The same from a file; nothing when it cannot be read.
 std::optional<ParametresGroupe> lire_parametres_groupe(const QString &chemin);
 // The three lines of a settings file; the name trimmed or the default name.
 QByteArray parametres_groupe(const EtatPartage &etat, int num, const ParametresGroupe &p);
@@ -52,6 +55,9 @@ bool nom_nu(QStringView nom);
 // The exercise file an entry stands for, or nothing when its name is not bare.
 std::optional<QString> fichier_de_l_entree(const EtatPartage &etat, QStringView entree);
 
+// The list file's options and the entries that `garder` accepts.
+ListeExercices lire_liste(QByteArrayView contenu, const std::function<bool(const QString &entree)> &garder);
+// From a file, keeping the entries whose exercise file can be read.
 std::optional<ListeExercices> lire_liste_exercices(const EtatPartage &etat, const QString &chemin);
 QByteArray liste_exercices(const Options &options, const QStringList &entrees);
 bool ecrire_liste_exercices(const EtatPartage &etat, int num, const Options &options, const QStringList &entrees);

@@ -1,9 +1,12 @@
 #include "platform/fsnames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace velm {
 
@@ -22,6 +25,20 @@ QString resolveCase(const QString &path)
             return slash < 0 ? entry : folder + entry;
     }
     return path;
+}
+
+bool openForReading(QFile &file, const QString &path)
+{
+    // Unbuffered: every reader takes the bytes in large reads of its own.
+    constexpr QIODevice::OpenMode mode = QIODevice::ReadOnly | QIODevice::Unbuffered;
+    file.setFileName(path);
+    if (file.open(mode))
+        return true;
+    const QString found = resolveCase(path);
+    if (found == path)
+        return false;
+    file.setFileName(found);
+    return file.open(mode);
 }
 
 bool wildcardMatch(QStringView name, QStringView pattern)
@@ -50,12 +67,19 @@ bool wildcardMatch(QStringView name, QStringView pattern)
 
 QStringList listMatching(const QString &folder, QStringView pattern)
 {
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    names.removeIf([pattern](const QString &name) { return !wildcardMatch(name, pattern); });
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    // Sorted once, here, on names folded once each.
+    const QStringList all = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    std::vector<std::pair<QString, QString>> keyed; // folded name, name
+    keyed.reserve(size_t(all.size()));
+    for (const QString &name : all) {
+        if (wildcardMatch(name, pattern))
+            keyed.emplace_back(name.toCaseFolded(), name);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    QStringList names;
+    names.reserve(qsizetype(keyed.size()));
+    for (auto &k : keyed)
+        names.append(std::move(k.second));
     return names;
 }
 

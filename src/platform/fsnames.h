@@ -3,6 +3,8 @@
 // probe, delete and listing goes through here, so a file written as
 // "abcd.tro" answers to "ABCD.TRO" on a case-sensitive file system.
 #include <QString>
+
+class QFile;
 #include <QStringList>
 
 namespace velm {
@@ -11,6 +13,10 @@ namespace velm {
 // component replaced by an entry of the folder that differs only in case;
 // otherwise the path unchanged.
 QString resolveCase(const QString &path);
+
+// Opens the file for reading, found without regard to case; the exact name
+// is tried first, so the usual case costs no folder lookup.
+bool openForReading(QFile &file, const QString &path);
 
 // Does the name match a pattern of '*' and '?', without regard to case?
 bool wildcardMatch(QStringView name, QStringView pattern);

@@ -29,16 +29,16 @@ bool LineReader::next(QByteArrayView &line)
 
 std::optional<QByteArray> readWholeFile(const QString &path)
 {
-    QFile file(resolveCase(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openForReading(file, path))
         return std::nullopt;
     return file.readAll();
 }
 
 std::optional<QByteArray> readFirstLine(const QString &path)
 {
-    QFile file(resolveCase(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openForReading(file, path))
         return std::nullopt;
     QByteArray line;
     char chunk[4096];

@@ -24,8 +24,12 @@ std::optional<Fiches> lire_liste_eleves(const QString &chemin)
     const std::optional<QByteArray> contenu = readWholeFile(chemin);
     if (!contenu)
         return std::nullopt;
+    return lire_fiches(*contenu);
+}
+
+Fiches lire_fiches(QByteArrayView octets)
+{
     Fiches fiches;
-    const QByteArrayView octets(*contenu);
     for (int k = 0; k < kCases; ++k) {
         const qsizetype debut = qsizetype(k) * kTailleFiche;
         if (debut >= octets.size())

@@ -22,7 +22,8 @@ struct Fiche {
 using Fiches = std::array<Fiche, kCases>;
 
 // The 44 records; records beyond the end of a short file read as empty.
-// Nothing when the file cannot be opened for reading.
+Fiches lire_fiches(QByteArrayView contenu);
+// The same from a file; nothing when it cannot be opened for reading.
 std::optional<Fiches> lire_liste_eleves(const QString &chemin);
 
 // The 18 bytes of a record: the name cut or padded to 15, the password to 3.

@@ -1,0 +1,144 @@
+// Sign-in and change of group in the main window, offscreen:
+// - the second click on a name of a group without an exercise list, on a
+//   folder of 2,000 exercises, up to the list window shown, against reading
+//   the first line of the same files with the line reader alone;
+// - a change of group (roster, settings, the grid repainted) against reading
+//   the same two files alone.
+#include "commun/appli.h"
+#include "groups/reglages.h"
+#include "platform/lines.h"
+#include "ratio.h"
+#include "signin/case_nom.h"
+#include "signin/choix_elv.h"
+#include "signin/groupes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+namespace {
+
+constexpr int kExercices = 2000;
+
+void ecrire(const QString &chemin, const QByteArray &contenu)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size())
+        qFatal("cannot write a benchmark file");
+}
+
+struct Donnees {
+    AppliTemporaire appli;
+    QStringList fichiers;
+    Donnees()
+    {
+        const QString d = velm::dossier_exercices(appli.etat) + u'/';
+        QDir().mkpath(d);
+        for (int i = 0; i < kExercices; ++i) {
+            const QString f = d + QStringLiteral("EX%1.TRO").arg(i, 4, 10, QLatin1Char('0'));
+            ecrire(f, QByteArrayLiteral("Exercice num\xe9ro ") + QByteArray::number(i)
+                          + "\r\nLe <chat> dort sur le <tapis>.\r\n@G1\r\n");
+            fichiers << f;
+        }
+        velm::ecrire_parametres_groupe(appli.etat, 1, {QStringLiteral("CM2"), true, QStringLiteral("x"), false});
+        velm::creer_groupe(appli.etat, 0);
+        velm::creer_groupe(appli.etat, 1);
+        velm::ecrire_fiche(velm::fichier_liste_eleves(appli.etat, 1), 1, u"Hugo", u"");
+    }
+};
+
+Donnees &donnees()
+{
+    static Donnees d;
+    return d;
+}
+
+// Notes when the exercise list window is shown, then closes it.
+class FermeListe : public QObject {
+public:
+    QElapsedTimer horloge;
+    double secondes = 0;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == QStringLiteral("ouvrir")) {
+            secondes = double(horloge.nsecsElapsed()) / 1e9;
+            QMetaObject::invokeMethod(o, "reject", Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+// Timed from the second click to the list window shown; closing it and
+// showing the grid again are left out.
+void Connexion(benchmark::State &state)
+{
+    Donnees &d = donnees();
+    velm::Choix_elv f(d.appli.etat);
+    f.show();
+    f.choisir_groupe(1);
+    FermeListe ferme;
+    qApp->installEventFilter(&ferme);
+    for (auto _ : state) {
+        emit f.btn_nom[1]->appui(Qt::LeftButton); // selects
+        ferme.horloge.start();
+        emit f.btn_nom[1]->appui(Qt::LeftButton); // signs in
+        state.SetIterationTime(ferme.secondes);
+    }
+    qApp->removeEventFilter(&ferme);
+}
+
+void PremieresLignes(benchmark::State &state)
+{
+    Donnees &d = donnees();
+    for (auto _ : state) {
+        qsizetype total = 0;
+        for (const QString &f : std::as_const(d.fichiers)) {
+            const std::optional<QByteArray> contenu = velm::readWholeFile(f);
+            velm::LineReader r(*contenu);
+            QByteArrayView ligne;
+            if (r.next(ligne))
+                total += ligne.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+void ChangementGroupe(benchmark::State &state)
+{
+    Donnees &d = donnees();
+    velm::Choix_elv f(d.appli.etat);
+    f.show();
+    int position = 0;
+    for (auto _ : state) {
+        position = 1 - position;
+        f.choisir_groupe(position);
+        f.support_noms->repaint();
+    }
+}
+
+void DeuxFichiers(benchmark::State &state)
+{
+    Donnees &d = donnees();
+    for (auto _ : state) {
+        for (int n : {0, 1}) {
+            benchmark::DoNotOptimize(velm::readWholeFile(velm::fichier_liste_eleves(d.appli.etat, n)));
+            benchmark::DoNotOptimize(velm::readWholeFile(velm::fichier_parametres(d.appli.etat, n)));
+        }
+    }
+}
+
+BENCHMARK(Connexion)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(PremieresLignes)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(ChangementGroupe)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(DeuxFichiers)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return velm_bench::run(argc, argv,
+                           {{"Connexion", "PremieresLignes", "<= 1.5x", 1.5},
+                            {"ChangementGroupe", "DeuxFichiers", "report", 0}});
+}

@@ -1,0 +1,24 @@
+// The roster reader on any bytes: 44 records, names and passwords trimmed and
+// within their fields, and each record written back reads the same.
+#include "signin/liste_eleves.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const velm::Fiches fiches =
+        velm::lire_fiches(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    for (const velm::Fiche &f : fiches) {
+        if (f.nom.size() > 15 || f.mot_passe.size() > 3 || f.nom.startsWith(u' ') || f.nom.endsWith(u' ')
+            || (f.nom.isEmpty() && !f.mot_passe.isEmpty()))
+            std::abort();
+        const QByteArray octets = velm::fiche(f.nom, f.mot_passe);
+        if (octets.size() != velm::kTailleFiche)
+            std::abort();
+        const velm::Fiche relue = velm::lire_fiches(octets)[0];
+        if (relue.nom != f.nom || (!f.nom.isEmpty() && relue.mot_passe != f.mot_passe))
+            std::abort();
+    }
+    return 0;
+}
