@@ -4,6 +4,8 @@
 #include "foundation/etat_partage.h"
 #include "foundation/global.h"
 #include "platform/codepage.h"
+#include "platform/fsnames.h"
+#include "platform/lines.h"
 
 namespace velm {
 
@@ -31,11 +33,49 @@ bool noter_journal(const EtatPartage &etat, const QString &nom, const QString &l
 {
     if (etat.option_journal == 0)
         return true;
-    const QString journal = etat.chemin_bilan + QStringLiteral("BILAN.RTF");
-    const QByteArray entree = toCp1252(entree_journal(etat, nom, ligne));
+    return ajouter_au_journal(etat, entree_journal(etat, nom, ligne));
+}
+
+QString chemin_journal(const EtatPartage &etat)
+{
+    return resolveCase(etat.chemin_bilan + QStringLiteral("BILAN.RTF"));
+}
+
+bool ajouter_au_journal(const EtatPartage &etat, const QString &texte)
+{
+    const QString journal = chemin_journal(etat);
+    const QByteArray octets = toCp1252(texte);
     if (fichier_existe(journal))
-        return ajouter_au_fichier(journal, entree);
-    return remplacer_fichier(journal, toCp1252(prologue_rtf() + etat.saut_ligne) + entree);
+        return ajouter_au_fichier(journal, octets);
+    return remplacer_fichier(journal, toCp1252(prologue_rtf() + etat.saut_ligne) + octets);
+}
+
+QString section_journal(const EtatPartage &etat, const QString &nom, const QStringList &lignes)
+{
+    const QString &fin = etat.saut_ligne;
+    const QString par = QStringLiteral(R"(\par)");
+    const QString entete = etat.libelle(830);
+    QString t = QStringLiteral(R"(\viewkind4\uc1\pard\f0\fs24 VELM : )") + etat.libelle(800) + QStringLiteral(" - ")
+                + proteger_rtf(etat.nom_groupe) + QStringLiteral(R"( - \b )") + proteger_rtf(nom)
+                + QStringLiteral(R"(\b0\par)") + fin;
+    t += QStringLiteral(R"(\pard\par\f1\fs18)") + entete + par + fin;
+    t += QString(entete.size(), u'-') + par + fin;
+    for (const QString &l : lignes)
+        t += proteger_rtf(l) + par + fin;
+    t += QString(entete.size(), QChar(0x2014)) + par + fin;
+    return t;
+}
+
+std::optional<QString> copier_journal(const EtatPartage &etat)
+{
+    const std::optional<QByteArray> journal = readWholeFile(chemin_journal(etat));
+    const QString dossier = dossier_temp();
+    if (!journal || dossier.isEmpty())
+        return std::nullopt;
+    const QString copie = dossier + QStringLiteral("VELM_sortie.rtf");
+    if (!remplacer_fichier(copie, *journal + "}\r\n"))
+        return std::nullopt;
+    return copie;
 }
 
 Enregistrement enregistrer_resultat(const EtatPartage &etat, const QString &ligne)

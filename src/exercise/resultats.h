@@ -1,8 +1,11 @@
 #pragma once
-// Recording a finished exercise: the 80-character line of the pupil's result
-// file and the entry of the results journal BILAN.RTF.
+// Result files and the results journal BILAN.RTF: the 80-character line of
+// a finished exercise, the journal entries, and the closed copy of the
+// journal that is handed to the desktop.
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace velm {
 
@@ -19,6 +22,22 @@ QString entree_journal(const EtatPartage &etat, const QString &nom, const QStrin
 // Appends the entry when the group keeps a journal, creating the journal with
 // its prologue when it is missing. False when it could not be written.
 bool noter_journal(const EtatPartage &etat, const QString &nom, const QString &ligne);
+
+// Appends text to the journal, creating it with its prologue when it cannot
+// be read. False when it could not be written.
+bool ajouter_au_journal(const EtatPartage &etat, const QString &texte);
+
+// The section a teacher copies from the results window: heading, rule, the
+// lines, and a rule of em dashes; every line ended by CR LF. The names and
+// the lines are protected so they cannot break the RTF.
+QString section_journal(const EtatPartage &etat, const QString &nom, const QStringList &lignes);
+
+// The journal's path, found without regard to case.
+QString chemin_journal(const EtatPartage &etat);
+
+// Writes the journal closed by one "}" line into the private temporary
+// folder; the path of the copy, or nothing when it could not be made.
+std::optional<QString> copier_journal(const EtatPartage &etat);
 
 struct Enregistrement {
     bool fichier_resultats = true;

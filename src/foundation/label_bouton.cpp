@@ -30,7 +30,8 @@ void LabelBouton::mouseReleaseEvent(QMouseEvent *event)
     couleur_texte(this, couleur_qb(13));
     repaint();
     emit clicked();
-    if (garde) // the command may have closed the window
+    // The command may have closed the window, or set a colour of its own.
+    if (garde && palette().color(QPalette::WindowText) == couleur_qb(13))
         couleur_texte(this, couleur_qb(1));
 }
 

@@ -41,6 +41,7 @@ QString wingdings(unsigned char code)
     switch (code) {
     case 0xEF: return QStringLiteral("\u21E6"); // white left arrow
     case 0xF0: return QStringLiteral("\u21E8"); // white right arrow
+    case 0xF2: return QStringLiteral("\u21E9"); // white down arrow
     case 0x34: return QStringLiteral("\u2750"); // stacked pages
     default: return QString(QChar(code));
     }

@@ -16,6 +16,8 @@
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/twips.h"
+#include "results/bilan.h"
+#include "results/bilanjr.h"
 #include "signin/case_nom.h"
 #include "signin/ouvrir.h"
 #include "signin/splash.h"
@@ -203,6 +205,15 @@ void Choix_elv::demarrer()
 void Choix_elv::quitter()
 {
     close();
+}
+
+void Choix_elv::closeEvent(QCloseEvent *event)
+{
+    if (fichier_existe(etat_.chemin_bilan + QStringLiteral("bilan.rtf"))) {
+        bilanjr resume(etat_, this);
+        resume.exec();
+    }
+    QWidget::closeEvent(event);
 }
 
 void Choix_elv::a_propos()
@@ -472,7 +483,8 @@ void Choix_elv::appui_case(int k, Qt::MouseButton bouton)
     if (c->fond() == 11) {
         if (bouton == Qt::LeftButton)
             connecter_eleve();
-        // Other buttons: the pupil's results, which come with the results window.
+        else
+            voir_resultats();
         deselectionner();
     } else {
         selectionner_eleve(k);
@@ -584,27 +596,44 @@ void Choix_elv::effacer_mot_passe_eleve()
     ecrire_eleve();
 }
 
+bool Choix_elv::mot_passe_eleve(bool enseignant_admis)
+{
+    CaseNom *c = btn_nom[num_eleve];
+    const QString attendu = sans_espaces(c->mot_passe()).toString();
+    if (attendu.isEmpty()) {
+        // A pupil without a password chooses one now.
+        const QString choisi = boite_saisie::demander(etat_, this, etat_.libelle(161), 3, false);
+        if (choisi.isEmpty())
+            return false;
+        c->cache = choisi;
+        ecrire_eleve();
+        return true;
+    }
+    // A wrong answer stops without a word.
+    const QString reponse =
+        boite_saisie::demander(etat_, this, etat_.libelle(159), enseignant_admis ? 20 : 3, true);
+    return QString::compare(reponse, attendu, Qt::CaseInsensitive) == 0
+           || (enseignant_admis && QString::compare(reponse, etat_.mot_passe_groupe, Qt::CaseInsensitive) == 0);
+}
+
+void Choix_elv::voir_resultats()
+{
+    if (!fichier_existe(etat_.chemin_bilan + etat_.fichier_resultats)) {
+        message(this, etat_.libelle(310), etat_.libelle(313), Icone::Information);
+        return;
+    }
+    if (etat_.niveau_mot_passe == 2 && !mot_passe_eleve(true))
+        return;
+    bilan fenetre(etat_, this);
+    fenetre.setWindowState(Qt::WindowMaximized);
+    fenetre.exec();
+}
+
 void Choix_elv::connecter_eleve()
 {
     if (num_eleve < 0)
         return;
-    CaseNom *c = btn_nom[num_eleve];
-    bool entre = true;
-    if (etat_.niveau_mot_passe == 2) {
-        const QString attendu = sans_espaces(c->mot_passe()).toString();
-        if (!attendu.isEmpty()) {
-            const QString reponse = boite_saisie::demander(etat_, this, etat_.libelle(159), 3, true);
-            // A wrong answer stops the sign-in without a word.
-            entre = QString::compare(reponse, attendu, Qt::CaseInsensitive) == 0;
-        } else {
-            const QString choisi = boite_saisie::demander(etat_, this, etat_.libelle(161), 3, false);
-            entre = !choisi.isEmpty();
-            if (entre) {
-                c->cache = choisi;
-                ecrire_eleve();
-            }
-        }
-    }
+    const bool entre = etat_.niveau_mot_passe != 2 || mot_passe_eleve(false);
     if (entre) {
         support_noms->hide();
         support_titre->hide();

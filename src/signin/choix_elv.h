@@ -29,6 +29,7 @@ public:
     // Shows the window, seeds the random generator and shows the welcome
     // window; the end of the start-up sequence.
     void demarrer();
+    // Closes the window; the daily summary comes first when a journal exists.
     void quitter();
     void a_propos();
 
@@ -70,9 +71,11 @@ public:
     void montrer_mot_passe();
     void effacer_mot_passe_eleve();
     void connecter_eleve();
+    void voir_resultats();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void installer_groupes();
@@ -80,6 +83,7 @@ private:
     void appui_case(int k, Qt::MouseButton bouton);
     void ouvrir_saisie(int k);
     bool touche_grille(int touche);
+    bool mot_passe_eleve(bool enseignant_admis);
     QString fichier_roster() const;
 
     EtatPartage &etat_;

@@ -1,0 +1,255 @@
+#include "results/bilan.h"
+
+#include "exercise/resultats.h"
+#include "foundation/c_fic.h"
+#include "foundation/c_fic_ui.h"
+#include "foundation/conseils.h"
+#include "foundation/etat_partage.h"
+#include "foundation/formes.h"
+#include "foundation/global_ui.h"
+#include "foundation/label_bouton.h"
+#include "foundation/messages.h"
+#include "platform/lines.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+#include "platform/twips.h"
+#include "results/tri.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+
+namespace velm {
+namespace {
+
+constexpr quint32 kMarine = 0x00800000;
+
+// The place and width of each sort button above its column.
+constexpr struct {
+    int x, largeur;
+} kTris[7] = {{120, 795}, {1080, 4635}, {5880, 435}, {6420, 435}, {6960, 435}, {7500, 435}, {7980, 375}};
+
+// The hourglass for as long as a command works on the lines.
+struct Sablier {
+    Sablier()
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents();
+    }
+    ~Sablier()
+    {
+        QCoreApplication::processEvents();
+        QApplication::restoreOverrideCursor();
+    }
+    Q_DISABLE_COPY(Sablier)
+};
+
+LabelBouton *bouton(QWidget *parent, const QString &nom, const QString &texte, const QFont &police, QRect place)
+{
+    auto *b = new LabelBouton(texte, parent);
+    b->setObjectName(nom);
+    b->setFont(police);
+    b->setGeometry(place);
+    b->setAlignment(Qt::AlignCenter);
+    couleur_texte(b, couleur_bgr(kMarine));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+bilan::bilan(EtatPartage &etat, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), etat_(etat)
+{
+    setObjectName(QStringLiteral("bilan"));
+    setWindowTitle(etat.libelle(313));
+    setFont(police(QStringLiteral("MS Sans Serif"), 8.25, true));
+    couleur_fond(this, couleur_bgr(0x00808080));
+    const QRect e = ecran();
+    setGeometry(e);
+
+    Support_bilan = new QWidget(this);
+    Support_bilan->setObjectName(QStringLiteral("Support_bilan"));
+    Support_bilan->resize(twips(9195), twips(5775));
+    Support_bilan->move((e.width() - Support_bilan->width()) / 2,
+                        int((e.height() - Support_bilan->height()) * 0.75));
+    couleur_fond(Support_bilan, couleur_bgr(0x00C0C0C0));
+
+    support_titre = new QWidget(this);
+    support_titre->setObjectName(QStringLiteral("support_titre"));
+    support_titre->setGeometry(Support_bilan->x() + twips(300), Support_bilan->y() - twips(800), twips(7215),
+                               twips(735));
+    static constexpr struct { int x, y; bool blanc; } kTitres[2] = {{120, 120, false}, {60, 60, true}};
+    for (int i : {0, 1}) {
+        auto *t = new QLabel(etat.libelle(800), support_titre);
+        t->setObjectName(QStringLiteral("Etiqu_titre(%1)").arg(i));
+        t->setFont(police(QStringLiteral("Arial"), 24, true, true));
+        couleur_texte(t, kTitres[i].blanc ? QColor(Qt::white) : QColor(Qt::black));
+        t->move(twipsPoint(kTitres[i].x, kTitres[i].y));
+        t->adjustSize();
+        Etiqu_titre[i] = t;
+    }
+
+    Etiqu_nom = new QLabel(etat.libelle(313) + QStringLiteral(" : ") + etat.nom_eleve, Support_bilan);
+    Etiqu_nom->setObjectName(QStringLiteral("Etiqu_nom"));
+    Etiqu_nom->setGeometry(twipsRect(360, 180, 7275, 435));
+    Etiqu_nom->setFont(police(QStringLiteral("Arial"), 18, true));
+    couleur_texte(Etiqu_nom, Qt::black);
+
+    Forme4 = new Forme(Support_bilan, 8580, 240, 435, 375);
+    btn_quitter = bouton(Support_bilan, QStringLiteral("btn_quitter"), QStringLiteral("x"),
+                         police(QStringLiteral("Arial"), 12), twipsRect(8580, 270, 435, 315));
+    connect(btn_quitter, &LabelBouton::clicked, this, &QDialog::accept);
+
+    const QFont fleches = police(QStringLiteral("Wingdings"), 13.5);
+    for (int k = 0; k < 7; ++k) {
+        btn_trier[k] = bouton(Support_bilan, QStringLiteral("btn_trier(%1)").arg(k), wingdings(242), fleches,
+                              twipsRect(kTris[k].x, 660, kTris[k].largeur, 495));
+        btn_trier[k]->setAccessibleName(etat.libelle(315));
+        connect(btn_trier[k], &LabelBouton::clicked, this, [this, k] { trier(k); });
+    }
+
+    Etiqu_libelle = new QLabel(etat.libelle(830), Support_bilan);
+    Etiqu_libelle->setObjectName(QStringLiteral("Etiqu_libellé"));
+    Etiqu_libelle->setGeometry(twipsRect(150, 900, 8895, 255));
+    Etiqu_libelle->setFrameShape(QFrame::Box);
+    Etiqu_libelle->setFont(police(QStringLiteral("Courier New"), 8.25));
+    couleur_texte(Etiqu_libelle, couleur_bgr(kMarine));
+
+    liste_bilan = new QListWidget(Support_bilan);
+    liste_bilan->setObjectName(QStringLiteral("liste_bilan"));
+    liste_bilan->setGeometry(twipsRect(120, 1140, 8955, 3810));
+    liste_bilan->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    liste_bilan->setUniformItemSizes(true);
+    liste_bilan->setFont(police(QStringLiteral("Courier New"), 8.25));
+    couleur_fond(liste_bilan, couleur_bgr(0x00C0C0C0));
+    couleur_texte(liste_bilan, couleur_bgr(kMarine));
+    liste_bilan->setAccessibleName(etat.libelle(313));
+
+    const QFont petite = police(QStringLiteral("MS Sans Serif"), 8.25);
+    btn_imprimer = bouton(Support_bilan, QStringLiteral("btn_imprimer"), etat.libelle(13), petite,
+                          twipsRect(180, 5160, 1095, 255));
+    btn_effacer = bouton(Support_bilan, QStringLiteral("btn_effacer"), etat.libelle(19), petite,
+                         twipsRect(1440, 5160, 1095, 255));
+    Forme1[0] = new Forme(Support_bilan, 180, 5160, 1095, 255);
+    Forme1[1] = new Forme(Support_bilan, 1440, 5160, 1095, 255);
+    connect(btn_imprimer, &LabelBouton::clicked, this, &bilan::imprimer);
+    connect(btn_effacer, &LabelBouton::clicked, this, &bilan::effacer);
+
+    Etiqu_conseil = new QLabel(Support_bilan);
+    Etiqu_conseil->setObjectName(QStringLiteral("Etiqu_conseil"));
+    Etiqu_conseil->setGeometry(twipsRect(2760, 5130, 5895, 465));
+    Etiqu_conseil->setAlignment(Qt::AlignCenter);
+    Etiqu_conseil->setWordWrap(true);
+    Etiqu_conseil->setFont(police(QStringLiteral("Arial"), 8.25));
+    couleur_texte(Etiqu_conseil, couleur_bgr(0x00000080));
+    Etiqu_conseil->installEventFilter(this);
+    new Conseils(Etiqu_conseil, etat,
+                 {{this, 0},
+                  {Support_bilan, 0},
+                  {Etiqu_libelle, 0},
+                  {liste_bilan, 320},
+                  {btn_imprimer, 321},
+                  {btn_effacer, 322},
+                  {btn_quitter, 323},
+                  {btn_trier[0], 315},
+                  {btn_trier[1], 315},
+                  {btn_trier[2], 315},
+                  {btn_trier[3], 315},
+                  {btn_trier[4], 315},
+                  {btn_trier[5], 315},
+                  {btn_trier[6], 315}});
+
+    charger_bilan();
+}
+
+bool bilan::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Etiqu_conseil && event->type() == QEvent::MouseButtonRelease)
+        Etiqu_conseil->clear();
+    return QDialog::eventFilter(watched, event);
+}
+
+void bilan::charger_bilan()
+{
+    const std::optional<QByteArray> contenu = readWholeFile(etat_.chemin_bilan + etat_.fichier_resultats);
+    if (!contenu)
+        return;
+    liste_bilan->clear();
+    liste_bilan->addItems(decodeLines(*contenu));
+    trier(0);
+}
+
+void bilan::trier(int k)
+{
+    for (LabelBouton *b : btn_trier)
+        couleur_texte(b, couleur_qb(1));
+    couleur_texte(btn_trier[k], couleur_qb(4));
+    trier_bilan(kColonnesTri[k]);
+    Etiqu_libelle->setText(etat_.libelle(830) + QString::number(liste_bilan->count()));
+}
+
+void bilan::trier_bilan(int colonne)
+{
+    // Every line of the file takes part, however many there are.
+    Sablier sablier;
+    QStringList lignes;
+    lignes.reserve(liste_bilan->count());
+    for (int i = 0; i < liste_bilan->count(); ++i)
+        lignes.append(liste_bilan->item(i)->text());
+    tri_tas(lignes, colonne);
+    liste_bilan->clear();
+    liste_bilan->addItems(lignes);
+}
+
+QStringList bilan::lignes_selectionnees() const
+{
+    QStringList lignes;
+    for (int i = 0; i < liste_bilan->count(); ++i) {
+        if (liste_bilan->item(i)->isSelected())
+            lignes.append(liste_bilan->item(i)->text());
+    }
+    return lignes;
+}
+
+void bilan::effacer()
+{
+    QCoreApplication::processEvents();
+    if (!selection_presente(*liste_bilan)) {
+        message(this, etat_.libelle(317), etat_.libelle(313), Icone::Information);
+        return;
+    }
+    if (!confirmer(etat_, this, etat_.libelle(318)))
+        return;
+    QStringList restantes;
+    for (int i = liste_bilan->count() - 1; i >= 0; --i) {
+        if (liste_bilan->item(i)->isSelected())
+            delete liste_bilan->takeItem(i);
+    }
+    for (int i = 0; i < liste_bilan->count(); ++i)
+        restantes.append(liste_bilan->item(i)->text());
+    if (!remplacer_fichier(etat_.chemin_bilan + etat_.fichier_resultats, octets_resultats(restantes)))
+        message(this, etat_.libelle(906), etat_.libelle(313), Icone::Avertissement);
+    QCoreApplication::processEvents();
+}
+
+void bilan::imprimer()
+{
+    const QStringList lignes = lignes_selectionnees();
+    if (lignes.isEmpty()) {
+        message(this, etat_.libelle(317), etat_.libelle(313), Icone::Information);
+        return;
+    }
+    btn_imprimer->hide();
+    Forme1[0]->hide();
+    bool ecrit;
+    {
+        Sablier sablier;
+        ecrit = ajouter_au_journal(etat_, section_journal(etat_, etat_.nom_eleve, lignes));
+    }
+    if (!ecrit)
+        message(this, etat_.libelle(905), etat_.libelle(313), Icone::Avertissement);
+}
+
+} // namespace velm

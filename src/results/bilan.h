@@ -1,0 +1,49 @@
+#pragma once
+// The results window of one pupil: the lines of the result file, sorted on
+// any column, erased or copied into the results journal.
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+
+namespace velm {
+
+struct EtatPartage;
+class Forme;
+class LabelBouton;
+
+class bilan final : public QDialog {
+    Q_OBJECT
+public:
+    explicit bilan(EtatPartage &etat, QWidget *parent = nullptr);
+
+    QWidget *support_titre;
+    QLabel *Etiqu_titre[2];
+    QWidget *Support_bilan;
+    QLabel *Etiqu_nom;
+    LabelBouton *btn_quitter;
+    Forme *Forme4;
+    LabelBouton *btn_trier[7];
+    QLabel *Etiqu_libelle;
+    QListWidget *liste_bilan;
+    LabelBouton *btn_imprimer;
+    LabelBouton *btn_effacer;
+    Forme *Forme1[2];
+    QLabel *Etiqu_conseil;
+
+    void charger_bilan();
+    void trier(int k); // a click on btn_trier(k)
+    void trier_bilan(int colonne);
+    void effacer();
+    void imprimer();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QStringList lignes_selectionnees() const;
+
+    EtatPartage &etat_;
+};
+
+} // namespace velm

@@ -1,0 +1,79 @@
+#include "results/bilanjr.h"
+
+#include "exercise/resultats.h"
+#include "foundation/c_fic_ui.h"
+#include "foundation/etat_partage.h"
+#include "foundation/global_ui.h"
+#include "foundation/messages.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+#include "platform/twips.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace velm {
+
+bilanjr::bilanjr(EtatPartage &etat, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), etat_(etat)
+{
+    setObjectName(QStringLiteral("bilanjr"));
+    setWindowTitle(etat.libelle(40));
+    setFixedSize(twips(5670), twips(2880));
+    setFont(police(QStringLiteral("MS Sans Serif"), 8.25, true));
+    couleur_fond(this, Qt::white);
+
+    Etiqu_explic = new QLabel(etat.libelle(45), this);
+    Etiqu_explic->setObjectName(QStringLiteral("Etiqu_explic"));
+    Etiqu_explic->setGeometry(twipsRect(540, 120, 4455, 675));
+    Etiqu_explic->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Etiqu_explic->setWordWrap(true);
+    Etiqu_explic->setFont(police(QStringLiteral("MS Sans Serif"), 8.25));
+    couleur_texte(Etiqu_explic, Qt::black);
+
+    for (int i = 0; i < 4; ++i) {
+        auto *o = new QRadioButton(etat.libelle(41 + i), this);
+        o->setObjectName(QStringLiteral("Option_BilanJour(%1)").arg(i));
+        o->setGeometry(twipsRect(180, 900 + 240 * i, 5115, 195));
+        connect(o, &QRadioButton::clicked, this, [this, i] { option_ = i; });
+        Option_BilanJour[i] = o;
+    }
+    Option_BilanJour[2]->setChecked(true);
+
+    btn_ok = new QPushButton(etat.libelle(10), this);
+    btn_ok->setObjectName(QStringLiteral("btn_ok"));
+    btn_ok->setGeometry(twipsRect(2340, 1980, 795, 375));
+    btn_ok->setDefault(true);
+    connect(btn_ok, &QPushButton::clicked, this, &bilanjr::valider);
+
+    const QRect e = ecran();
+    move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
+}
+
+void bilanjr::valider()
+{
+    static constexpr int kConfirmations[4] = {46, 47, 0, 48};
+    const int question = kConfirmations[option_];
+    if (question && confirmer(etat_, this, etat_.libelle(question))) {
+        // The journal goes only once its copy has been made.
+        const bool montre = option_ == 3 || montrer_journal();
+        if (option_ != 1 && montre)
+            QFile::remove(chemin_journal(etat_));
+    }
+    accept();
+}
+
+bool bilanjr::montrer_journal()
+{
+    const std::optional<QString> copie = copier_journal(etat_);
+    if (!copie) {
+        message(this, etat_.libelle(907), etat_.libelle(800), Icone::Avertissement);
+        return false;
+    }
+    ouvrir_document(etat_, *copie, this);
+    return true;
+}
+
+} // namespace velm

@@ -1,0 +1,21 @@
+#pragma once
+// The result lines of a pupil as the results window sorts and rewrites them.
+#include <QByteArray>
+#include <QStringList>
+
+namespace velm {
+
+// Start column (from 1) of each sort button: date, title, gaps, right,
+// helps, wrong, seconds.
+inline constexpr int kColonnesTri[7] = {1, 10, 56, 61, 66, 71, 76};
+
+// Heap sort into descending order of the text from the start column (from
+// 1) to the end of each line, compared on Windows-1252 codes; a line too
+// short has the empty key. Not stable: equal keys end in the order these
+// exact steps give.
+void tri_tas(QStringList &lignes, int colonne);
+
+// The bytes of a result file holding these lines, each ended by CR LF.
+QByteArray octets_resultats(const QStringList &lignes);
+
+} // namespace velm
