@@ -106,6 +106,7 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
     for (int k = 0; k < 7; ++k) {
         btn_trier[k] = bouton(Support_bilan, QStringLiteral("btn_trier(%1)").arg(k), wingdings(242), fleches,
                               twipsRect(kTris[k].x, 660, kTris[k].largeur, 495));
+        btn_trier[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop); // the arrow sits above its heading
         btn_trier[k]->setAccessibleName(etat.libelle(315));
         connect(btn_trier[k], &LabelBouton::clicked, this, [this, k] { trier(k); });
     }
