@@ -177,31 +177,32 @@ void bilan::charger_bilan()
     const std::optional<QByteArray> contenu = readWholeFile(etat_.chemin_bilan + etat_.fichier_resultats);
     if (!contenu)
         return;
-    liste_bilan->clear();
-    liste_bilan->addItems(decodeLines(*contenu));
-    trier(0);
+    // Sorted on the date before the list is filled: one filling, not two.
+    ranger(decodeLines(*contenu), 0);
 }
 
 void bilan::trier(int k)
 {
-    for (LabelBouton *b : btn_trier)
-        couleur_texte(b, couleur_qb(1));
-    couleur_texte(btn_trier[k], couleur_qb(4));
-    trier_bilan(kColonnesTri[k]);
-    Etiqu_libelle->setText(etat_.libelle(830) + QString::number(liste_bilan->count()));
-}
-
-void bilan::trier_bilan(int colonne)
-{
-    // Every line of the file takes part, however many there are.
-    Sablier sablier;
     QStringList lignes;
     lignes.reserve(liste_bilan->count());
     for (int i = 0; i < liste_bilan->count(); ++i)
         lignes.append(liste_bilan->item(i)->text());
-    tri_tas(lignes, colonne);
-    liste_bilan->clear();
-    liste_bilan->addItems(lignes);
+    ranger(std::move(lignes), k);
+}
+
+void bilan::ranger(QStringList lignes, int k)
+{
+    for (LabelBouton *b : btn_trier)
+        couleur_texte(b, couleur_qb(1));
+    couleur_texte(btn_trier[k], couleur_qb(4));
+    {
+        // Every line of the file takes part, however many there are.
+        Sablier sablier;
+        tri_tas(lignes, kColonnesTri[k]);
+        liste_bilan->clear();
+        liste_bilan->addItems(lignes);
+    }
+    Etiqu_libelle->setText(etat_.libelle(830) + QString::number(liste_bilan->count()));
 }
 
 QStringList bilan::lignes_selectionnees() const

@@ -33,7 +33,6 @@ public:
 
     void charger_bilan();
     void trier(int k); // a click on btn_trier(k)
-    void trier_bilan(int colonne);
     void effacer();
     void imprimer();
 
@@ -42,6 +41,8 @@ protected:
 
 private:
     QStringList lignes_selectionnees() const;
+    // Sorts the lines on the column of btn_trier(k) into the list.
+    void ranger(QStringList lignes, int k);
 
     EtatPartage &etat_;
 };
