@@ -10,6 +10,7 @@
 #include "foundation/label_bouton.h"
 #include "groups/reglages.h"
 #include "platform/codepage.h"
+#include "platform/lines.h"
 #include "platform/opener.h"
 #include "platform/palette.h"
 #include "platform/twips.h"
@@ -183,6 +184,41 @@ private slots:
         QCOMPARE(encore.Etiqu_libelle->text(), r.etat.libelle(830) + QString::number(encore.liste_bilan->count()));
     }
 
+    // Odd files are listed and sorted on every column, and an erase keeps
+    // every other line, byte for byte (each line then ends with CR LF).
+    void oddFiles_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QByteArray binaire;
+        for (int i = 0; i < 3000; ++i)
+            binaire += char((i * 131) % 256);
+        QTest::newRow("no line end") << QByteArray("26-01-01|sans fin");
+        QTest::newRow("CR only") << QByteArray("b\ra\rc\r");
+        QTest::newRow("binary") << binaire;
+        QTest::newRow("long lines") << QByteArray(5000, 'x') + "\r\n" + QByteArray(100, 'y') + "\r\n";
+        QTest::newRow("blank lines") << QByteArray("\r\n\r\n|\r\n");
+    }
+
+    void oddFiles()
+    {
+        QFETCH(QByteArray, contenu);
+        Resultats r(contenu);
+        bilan b(r.etat);
+        for (int k = 6; k >= 0; --k)
+            QTest::mouseClick(b.btn_trier[k], Qt::LeftButton);
+        QStringList restantes;
+        for (int i = 1; i < b.liste_bilan->count(); ++i)
+            restantes << b.liste_bilan->item(i)->text();
+        selectionner(b, {0});
+        enchainer({bouton(QMessageBox::Yes)});
+        QTest::mouseClick(b.btn_effacer, Qt::LeftButton);
+        QByteArray attendu;
+        for (const QString &l : restantes)
+            attendu += toCp1252(l) + "\r\n";
+        QCOMPARE(lire(r.fichier_resultats()), attendu);
+        QCOMPARE(b.liste_bilan->count(), int(decodeLines(contenu).size()) - 1);
+    }
+
     void nothingSelected()
     {
         Resultats r;
@@ -231,6 +267,15 @@ private slots:
         QTest::mouseClick(b.btn_imprimer, Qt::LeftButton);
         QCOMPARE(lire(r.journal()), premier + section({3}));
         QCOMPARE(lire(r.fichier_resultats()), fichier({0, 1, 2, 3}));
+
+        // With an exercise's entry too, the closed copy is kept beside the
+        // screenshots, to be looked at in a word processor.
+        r.etat.option_journal = 1;
+        QVERIFY(noter_journal(r.etat, QStringLiteral("Hugo"), fromCp1252(kLignes[1])));
+        const std::optional<QString> copie = copier_journal(r.etat);
+        QVERIFY(copie);
+        QFile::remove(QStringLiteral("journal-copie.rtf"));
+        QVERIFY(QFile::copy(*copie, QStringLiteral("journal-copie.rtf")));
     }
 
     // The results command: a right click on the selected name.
