@@ -50,13 +50,6 @@ constexpr struct {
 
 enum Champ { Date, Eleve, Titre, NbTrous, Justes, Aides, Erreurs, Secondes };
 
-// The hourglass for as long as the window loads.
-struct Sablier {
-    Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sablier() { QApplication::restoreOverrideCursor(); }
-    Q_DISABLE_COPY(Sablier)
-};
-
 void incrementer(QLabel *compteur)
 {
     compteur->setText(QString::number(qlonglong(lire_nombre(compteur->text())) + 1));
@@ -146,16 +139,7 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
 
     support_titre = new QWidget(this);
     support_titre->setObjectName(QStringLiteral("support_titre"));
-    static constexpr struct { int x, y; bool blanc; } kTitres[2] = {{120, 120, false}, {60, 60, true}};
-    for (int i : {0, 1}) {
-        auto *t = new QLabel(etat.libelle(800), support_titre);
-        t->setObjectName(QStringLiteral("Etiqu_titre(%1)").arg(i));
-        t->setFont(police(QStringLiteral("Arial"), 24, true, true));
-        couleur_texte(t, kTitres[i].blanc ? QColor(Qt::white) : QColor(Qt::black));
-        t->move(twipsPoint(kTitres[i].x, kTitres[i].y));
-        t->adjustSize();
-        Etiqu_titre[i] = t;
-    }
+    titre_ombre(support_titre, etat.libelle(800), 60, 60, Etiqu_titre);
     support_titre->adjustSize();
     support_titre->move(support_exo->x() + twips(300), support_exo->y() - twips(800));
 

@@ -3,7 +3,12 @@
 #include "foundation/boite_saisie.h"
 #include "foundation/etat_partage.h"
 #include "foundation/messages.h"
+#include "platform/palette.h"
 #include "platform/sound.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QLabel>
 
 namespace velm {
 
@@ -25,6 +30,34 @@ void jouer_son(const EtatPartage &etat, const QString &chemin)
     if (etat.option_son != 1)
         return;
     jouer_wave(chemin);
+}
+
+Sablier::Sablier()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+}
+
+Sablier::~Sablier()
+{
+    QCoreApplication::processEvents();
+    QApplication::restoreOverrideCursor();
+}
+
+void titre_ombre(QWidget *support, const QString &texte, int x, int y, QLabel *etiquettes[2])
+{
+    // Shadow first, so the white title is drawn over it.
+    for (int i : {0, 1}) {
+        auto *t = new QLabel(texte, support);
+        t->setObjectName(QStringLiteral("Etiqu_titre(%1)").arg(i));
+        t->setFont(police(QStringLiteral("Arial"), 24, true, true));
+        couleur_texte(t, i == 1 ? QColor(Qt::white) : QColor(Qt::black));
+        const int decalage = i == 1 ? 0 : 60;
+        t->move(twipsPoint(x + decalage, y + decalage));
+        t->adjustSize();
+        t->setAttribute(Qt::WA_TransparentForMouseEvents);
+        etiquettes[i] = t;
+    }
 }
 
 } // namespace velm

@@ -1,7 +1,9 @@
 #pragma once
-// The prompts and the sound shared by the windows.
+// The prompts, the sound, the hourglass and the shadowed title shared by
+// the windows.
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace velm {
@@ -15,5 +17,19 @@ bool confirmer(EtatPartage &etat, QWidget *parent, const QString &question);
 
 // Plays a wave file and waits for its end, when the group's sound option is on.
 void jouer_son(const EtatPartage &etat, const QString &chemin);
+
+// The hourglass while a command works; pending window messages run when it
+// appears and when it goes.
+class Sablier {
+public:
+    Sablier();
+    ~Sablier();
+    Sablier(const Sablier &) = delete;
+    Sablier &operator=(const Sablier &) = delete;
+};
+
+// The program's title in white at (x, y) twips over its black shadow 60
+// twips lower and to the right; etiquettes[0] is the shadow.
+void titre_ombre(QWidget *support, const QString &texte, int x, int y, QLabel *etiquettes[2]);
 
 } // namespace velm

@@ -30,21 +30,6 @@ constexpr struct {
     int x, largeur;
 } kTris[7] = {{120, 795}, {1080, 4635}, {5880, 435}, {6420, 435}, {6960, 435}, {7500, 435}, {7980, 375}};
 
-// The hourglass for as long as a command works on the lines.
-struct Sablier {
-    Sablier()
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QCoreApplication::processEvents();
-    }
-    ~Sablier()
-    {
-        QCoreApplication::processEvents();
-        QApplication::restoreOverrideCursor();
-    }
-    Q_DISABLE_COPY(Sablier)
-};
-
 LabelBouton *bouton(QWidget *parent, const QString &nom, const QString &texte, const QFont &police, QRect place)
 {
     auto *b = new LabelBouton(texte, parent);
@@ -80,16 +65,7 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
     support_titre->setObjectName(QStringLiteral("support_titre"));
     support_titre->setGeometry(Support_bilan->x() + twips(300), Support_bilan->y() - twips(800), twips(7215),
                                twips(735));
-    static constexpr struct { int x, y; bool blanc; } kTitres[2] = {{120, 120, false}, {60, 60, true}};
-    for (int i : {0, 1}) {
-        auto *t = new QLabel(etat.libelle(800), support_titre);
-        t->setObjectName(QStringLiteral("Etiqu_titre(%1)").arg(i));
-        t->setFont(police(QStringLiteral("Arial"), 24, true, true));
-        couleur_texte(t, kTitres[i].blanc ? QColor(Qt::white) : QColor(Qt::black));
-        t->move(twipsPoint(kTitres[i].x, kTitres[i].y));
-        t->adjustSize();
-        Etiqu_titre[i] = t;
-    }
+    titre_ombre(support_titre, etat.libelle(800), 60, 60, Etiqu_titre);
 
     Etiqu_nom = new QLabel(etat.libelle(313) + QStringLiteral(" : ") + etat.nom_eleve, Support_bilan);
     Etiqu_nom->setObjectName(QStringLiteral("Etiqu_nom"));

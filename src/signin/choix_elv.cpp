@@ -82,18 +82,7 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     dessin_logo->setCursor(Qt::PointingHandCursor);
     dessin_logo->setAccessibleName(QStringLiteral("logo"));
 
-    // Shadow first, then the white title over it, 60 twips up and left.
-    static constexpr struct { int x, y; bool blanc; } kTitres[2] = {{420, 120, false}, {360, 60, true}};
-    for (int i : {0, 1}) {
-        QLabel *t = new QLabel(etat.libelle(800), support_titre);
-        t->setObjectName(QStringLiteral("Etiqu_titre(%1)").arg(i));
-        t->setFont(police(QStringLiteral("Arial"), 24, true, true));
-        couleur_texte(t, kTitres[i].blanc ? QColor(Qt::white) : palette().color(QPalette::WindowText));
-        t->move(twipsPoint(kTitres[i].x, kTitres[i].y));
-        t->adjustSize();
-        t->setAttribute(Qt::WA_TransparentForMouseEvents);
-        Etiqu_titre[i] = t;
-    }
+    titre_ombre(support_titre, etat.libelle(800), 360, 60, Etiqu_titre);
     dessin_logo->raise();
 
     Liste_classes = new QComboBox(support_noms);

@@ -4,6 +4,7 @@
 #include "foundation/conseils.h"
 #include "foundation/etat_partage.h"
 #include "foundation/formes.h"
+#include "foundation/global_ui.h"
 #include "foundation/label_bouton.h"
 #include "groups/reglages.h"
 #include "platform/palette.h"
@@ -18,14 +19,10 @@
 namespace velm {
 namespace {
 
-// The hourglass while the folder is read.
 QStringList lister_avec_sablier(const EtatPartage &etat)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
-    QStringList entrees = lister_exercices(etat);
-    QApplication::restoreOverrideCursor();
-    return entrees;
+    Sablier sablier;
+    return lister_exercices(etat);
 }
 
 } // namespace
