@@ -70,6 +70,7 @@ ouvrir::ouvrir(EtatPartage &etat, const QStringList &entrees, QWidget *parent)
     Liste_disponibles->setAccessibleName(etat.libelle(301));
     // The titles are what pupils read; the file names past the edge are cut.
     Liste_disponibles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Liste_disponibles->setTextElideMode(Qt::ElideNone);
     Liste_disponibles->setUniformItemSizes(true); // one line each: no measuring of every entry
     QStringList triees = entrees;
     trier_entrees(triees);
