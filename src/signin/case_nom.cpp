@@ -11,16 +11,24 @@ CaseNom::CaseNom(QWidget *parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
     setAutoFillBackground(true);
-    colorer(8, 15);
+    appliquer();
 }
 
 void CaseNom::colorer(int fond, int texte)
 {
+    // Loading a group recolours all 44 slots: skip those that keep theirs.
+    if (fond == fond_ && texte == texte_)
+        return;
     fond_ = fond;
     texte_ = texte;
+    appliquer();
+}
+
+void CaseNom::appliquer()
+{
     QPalette p = palette();
-    p.setColor(QPalette::Window, couleur_qb(fond));
-    p.setColor(QPalette::WindowText, couleur_qb(texte));
+    p.setColor(QPalette::Window, couleur_qb(fond_));
+    p.setColor(QPalette::WindowText, couleur_qb(texte_));
     setPalette(p);
 }
 

@@ -34,6 +34,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void appliquer();
+
     int fond_ = 8;
     int texte_ = 15;
 };

@@ -67,6 +67,9 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     support_noms->resize(twips(9435), twips(5835));
     support_noms->move((e.width() - support_noms->width()) / 2, int((e.height() - support_noms->height()) * 0.6));
     couleur_fond(support_noms, couleur_qb(7));
+    // The slots and the name edit box take the panel's font; the other
+    // controls set their own.
+    support_noms->setFont(police(QStringLiteral("MS Sans Serif"), 13.5, true));
     new Forme(support_noms, 0, 0, 9435, 5835); // its single border
     support_noms->hide();
 
@@ -120,12 +123,10 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
 
     // The grid: 4 columns of 11 rows, in reading order.
     static constexpr int kColonnes[4] = {180, 2400, 4800, 7020};
-    const QFont fontNoms = police(QStringLiteral("MS Sans Serif"), 13.5, true);
     for (int k = 0; k < kCases; ++k) {
         CaseNom *c = new CaseNom(support_noms);
         c->setObjectName(QStringLiteral("btn_nom(%1)").arg(k));
         c->setGeometry(twipsRect(kColonnes[k % 4], 780 + 420 * (k / 4), 2175, 375));
-        c->setFont(fontNoms);
         c->installEventFilter(this);
         connect(c, &CaseNom::appui, this, [this, k](Qt::MouseButton b) { appui_case(k, b); });
         btn_nom[k] = c;
@@ -135,7 +136,6 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     saisie_nom->setObjectName(QStringLiteral("saisie_nom"));
     saisie_nom->resize(twips(2175), twips(360));
     saisie_nom->setFrame(false);
-    saisie_nom->setFont(fontNoms);
     saisie_nom->setMaxLength(14);
     couleur_texte(saisie_nom, couleur_qb(1));
     saisie_nom->setValidator(new ValidateurCp1252(saisie_nom));
