@@ -127,7 +127,6 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
         CaseNom *c = new CaseNom(support_noms);
         c->setObjectName(QStringLiteral("btn_nom(%1)").arg(k));
         c->setGeometry(twipsRect(kColonnes[k % 4], 780 + 420 * (k / 4), 2175, 375));
-        c->installEventFilter(this);
         connect(c, &CaseNom::appui, this, [this, k](Qt::MouseButton b) { appui_case(k, b); });
         btn_nom[k] = c;
     }
@@ -168,12 +167,12 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
         dessin_logo->setPixmap(logo);
         dessin_logo->adjustSize();
     }
-    dessin_logo->installEventFilter(this);
     support_titre->show();
     installer_groupes();
     support_noms->show();
 
-    // Key preview: the window sees every key before the focused control.
+    // Key preview: the window sees every key before the focused control, and
+    // the mouse over the logo and the name slots.
     qApp->installEventFilter(this);
 }
 
