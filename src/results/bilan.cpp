@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include <optional>
+
 namespace velm {
 namespace {
 
@@ -45,7 +47,8 @@ LabelBouton *bouton(QWidget *parent, const QString &nom, const QString &texte, c
 } // namespace
 
 bilan::bilan(EtatPartage &etat, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), etat_(etat)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), etat_(etat),
+      fichier_(etat.chemin_bilan + etat.fichier_resultats), nom_(etat.nom_eleve)
 {
     setObjectName(QStringLiteral("bilan"));
     setWindowTitle(etat.libelle(313));
@@ -67,7 +70,7 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
                                twips(735));
     titre_ombre(support_titre, etat.libelle(800), 60, 60, Etiqu_titre);
 
-    Etiqu_nom = new QLabel(etat.libelle(313) + QStringLiteral(" : ") + etat.nom_eleve, Support_bilan);
+    Etiqu_nom = new QLabel(etat.libelle(313) + QStringLiteral(" : ") + nom_, Support_bilan);
     Etiqu_nom->setObjectName(QStringLiteral("Etiqu_nom"));
     Etiqu_nom->setGeometry(twipsRect(360, 180, 7275, 435));
     Etiqu_nom->setFont(police(QStringLiteral("Arial"), 18, true));
@@ -150,7 +153,7 @@ bool bilan::eventFilter(QObject *watched, QEvent *event)
 
 void bilan::charger_bilan()
 {
-    const std::optional<QByteArray> contenu = readWholeFile(etat_.chemin_bilan + etat_.fichier_resultats);
+    const std::optional<QByteArray> contenu = readWholeFile(fichier_);
     if (!contenu)
         return;
     // Sorted on the date before the list is filled: one filling, not two.
@@ -172,8 +175,12 @@ void bilan::ranger(QStringList lignes, int k)
         couleur_texte(b, couleur_qb(1));
     couleur_texte(btn_trier[k], couleur_qb(4));
     {
-        // Every line of the file takes part, however many there are.
-        Sablier sablier;
+        // Every line of the file takes part, however many there are. Pending
+        // events run only once the window is up: while it loads, the main
+        // window underneath still takes clicks.
+        std::optional<Sablier> sablier;
+        if (isVisible())
+            sablier.emplace();
         tri_tas(lignes, kColonnesTri[k]);
         liste_bilan->clear();
         liste_bilan->addItems(lignes);
@@ -207,7 +214,7 @@ void bilan::effacer()
     }
     for (int i = 0; i < liste_bilan->count(); ++i)
         restantes.append(liste_bilan->item(i)->text());
-    if (!remplacer_fichier(etat_.chemin_bilan + etat_.fichier_resultats, octets_resultats(restantes)))
+    if (!remplacer_fichier(fichier_, octets_resultats(restantes)))
         message(this, etat_.libelle(906), etat_.libelle(313), Icone::Avertissement);
     QCoreApplication::processEvents();
 }
@@ -220,11 +227,10 @@ void bilan::imprimer()
         return;
     }
     btn_imprimer->hide();
-    Forme1[0]->hide();
     bool ecrit;
     {
         Sablier sablier;
-        ecrit = ajouter_au_journal(etat_, section_journal(etat_, etat_.nom_eleve, lignes));
+        ecrit = ajouter_au_journal(etat_, section_journal(etat_, nom_, lignes));
     }
     if (!ecrit)
         message(this, etat_.libelle(905), etat_.libelle(313), Icone::Avertissement);

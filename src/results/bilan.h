@@ -45,6 +45,9 @@ private:
     void ranger(QStringList lignes, int k);
 
     EtatPartage &etat_;
+    // The pupil the window opened for, whatever the shared state says later.
+    const QString fichier_;
+    const QString nom_;
 };
 
 } // namespace velm

@@ -55,9 +55,9 @@ void CaseNom::mousePressEvent(QMouseEvent *event)
 
 void CaseNom::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The second press of a double click already came as a press, which
-    // signs the selected pupil in; the double click must not do it again.
     event->accept();
+    if (event->button() == Qt::LeftButton)
+        emit double_clic();
 }
 
 } // namespace velm

@@ -28,6 +28,8 @@ public:
 
 signals:
     void appui(Qt::MouseButton bouton);
+    // Qt hands the second press of a double click over as this alone.
+    void double_clic();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

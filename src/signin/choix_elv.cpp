@@ -128,6 +128,7 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
         c->setObjectName(QStringLiteral("btn_nom(%1)").arg(k));
         c->setGeometry(twipsRect(kColonnes[k % 4], 780 + 420 * (k / 4), 2175, 375));
         connect(c, &CaseNom::appui, this, [this, k](Qt::MouseButton b) { appui_case(k, b); });
+        connect(c, &CaseNom::double_clic, this, [this, k] { double_clic_case(k); });
         btn_nom[k] = c;
     }
 
@@ -447,10 +448,12 @@ void Choix_elv::ouvrir_saisie(int k)
 {
     num_eleve = k;
     saisie_nom->move(btn_nom[k]->pos());
-    if (!btn_nom[k]->vide()) {
-        saisie_nom->setText(btn_nom[k]->text());
-        saisie_nom->end(false);
-    }
+    // Typed names have 14 characters at most; a longer stored name passes
+    // through the box whole.
+    const QString nom = btn_nom[k]->vide() ? QString() : btn_nom[k]->text();
+    saisie_nom->setMaxLength(qMax(14, int(nom.size())));
+    saisie_nom->setText(nom);
+    saisie_nom->end(false);
     saisie_nom->show();
     saisie_nom->raise();
     saisie_nom->setFocus();
@@ -468,7 +471,7 @@ void Choix_elv::appui_case(int k, Qt::MouseButton bouton)
         masquer_mot_passe();
     if (saisie_nom->isVisible())
         liberer_case();
-    if (c->fond() == 11) {
+    if (c->fond() == 11 && num_eleve == k) {
         if (bouton == Qt::LeftButton)
             connecter_eleve();
         else
@@ -477,6 +480,16 @@ void Choix_elv::appui_case(int k, Qt::MouseButton bouton)
     } else {
         selectionner_eleve(k);
     }
+}
+
+void Choix_elv::double_clic_case(int k)
+{
+    if (btn_nom[k]->vide())
+        return;
+    num_eleve = k;
+    liberer_case();
+    selectionner_eleve(k);
+    connecter_eleve();
 }
 
 bool Choix_elv::touche_grille(int touche)

@@ -81,6 +81,7 @@ private:
     void installer_groupes();
     void preparer_groupes();
     void appui_case(int k, Qt::MouseButton bouton);
+    void double_clic_case(int k);
     void ouvrir_saisie(int k);
     bool touche_grille(int touche);
     bool mot_passe_eleve(bool enseignant_admis);

@@ -40,9 +40,12 @@ QString ouvrir::choisir(EtatPartage &etat, QWidget *parent)
     } else {
         entrees = lister_avec_sablier(etat);
     }
-    if (entrees.isEmpty())
+    // A list file whose entries are all gone offers the whole folder, always
+    // in the window.
+    const bool repli = entrees.isEmpty();
+    if (repli)
         entrees = lister_avec_sablier(etat);
-    if (entrees.size() == 1) {
+    if (entrees.size() == 1 && !repli) {
         etat.fichier_courant = entrees.first().mid(45);
         return etat.fichier_courant;
     }

@@ -219,6 +219,24 @@ private slots:
         QCOMPARE(b.liste_bilan->count(), int(decodeLines(contenu).size()) - 1);
     }
 
+    // The window works on the pupil it opened for, even if the shared state
+    // changes under it.
+    void keepsItsPupil()
+    {
+        Resultats r;
+        bilan b(r.etat);
+        r.etat.fichier_resultats = QStringLiteral("EXO_0009.DAT");
+        r.etat.nom_eleve = QStringLiteral("Autre");
+        selectionner(b, {0});
+        enchainer({bouton(QMessageBox::Yes)});
+        QTest::mouseClick(b.btn_effacer, Qt::LeftButton);
+        QCOMPARE(lire(r.etat.chemin_bilan + "EXO_0003.DAT"), fichier({2, 1, 0}));
+        QVERIFY(!QFile::exists(r.etat.chemin_bilan + "EXO_0009.DAT"));
+        selectionner(b, {0});
+        QTest::mouseClick(b.btn_imprimer, Qt::LeftButton);
+        QVERIFY(lire(r.journal()).contains("\\b Zo\xe9\\b0"));
+    }
+
     void nothingSelected()
     {
         Resultats r;

@@ -175,13 +175,14 @@ private slots:
         QCOMPARE(w.c(1)->fond(), 1);
     }
 
-    // A double click on a name at rest (press, release, press, double
-    // click, release, as the desktop sends it) signs in once.
-    void doubleClickSignsInOnce()
+    // A double click as the desktop sends it (Qt hands the second press
+    // over as the double click alone) signs a name at rest in, once.
+    void doubleClickSignsIn()
     {
         Fenetre w;
         ecrire_exercices(w.etat);
         w.demarrer();
+        QVERIFY(QTest::qWaitForWindowExposed(&*w.f));
         auto fois = std::make_shared<int>(0);
         const auto annuler = [fois](QWidget *o) {
             ++*fois;
@@ -189,12 +190,8 @@ private slots:
         };
         quand_modal(annuler, QStringLiteral("ouvrir"));
         QPointer<QTimer> seconde = quand_modal(annuler, QStringLiteral("ouvrir"));
-        QTest::mouseClick(w.c(3), Qt::LeftButton);
-        QTest::mousePress(w.c(3), Qt::LeftButton);
-        QMouseEvent double_clic(QEvent::MouseButtonDblClick, QPointF(5, 5), w.c(3)->mapToGlobal(QPointF(5, 5)),
-                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w.c(3), &double_clic);
-        QTest::mouseRelease(w.c(3), Qt::LeftButton);
+        const QPoint centre = w.c(3)->mapTo(&*w.f, w.c(3)->rect().center());
+        QTest::mouseDClick(w.f->windowHandle(), Qt::LeftButton, {}, centre);
         QTest::qWait(100);
         delete seconde;
         QCOMPARE(*fois, 1);
@@ -230,6 +227,17 @@ private slots:
         QCOMPARE(entrees.size(), 3);
         QCOMPARE(w.etat.option_journal, 1);
         QVERIFY(!QFile::exists(w.etat.chemin_bilan + "EXO_0002.DAT"));
+
+        // A list file whose exercises are all gone offers the folder in the
+        // window, even when it holds a single exercise.
+        ecrire(fichier_liste_exercices(w.etat, 0), "11\r\n" + toCp1252(cadrer_gauche(u"Parti", 45)) + "GONE.TRO\r\n");
+        for (const char *f : {"zebre.tro", "lune.tro"})
+            QVERIFY(QFile::remove(dossier_exercices(w.etat) + u'/' + QLatin1StringView(f)));
+        entrees.clear();
+        choisir_dans_la_liste(-1, &entrees);
+        w.clic(2);
+        w.clic(2);
+        QCOMPARE(entrees, QStringList{cadrer_gauche(u"Le chat", 45) + "CHAT.TRO"});
     }
 
     void emptyFolderOpensAnEmptyList()
@@ -301,6 +309,17 @@ private slots:
             QCOMPARE(w.f->num_eleve, 1);
             touche(w, Qt::Key_Escape);
         }) << kExemple << kResultats;
+
+        // A 15-character name written elsewhere passes through the box whole.
+        QTest::newRow("a full-length name passes whole") << 0 << Script([](Fenetre &w) {
+            QVERIFY(ecrire_fiche(w.roster(), 8, u"Marie-Charlotte", u""));
+            w.f->choisir_groupe(0);
+            w.clic(12);
+            touche(w, Qt::Key_Up);
+            QCOMPARE(w.f->saisie_nom->text(), QStringLiteral("Marie-Charlotte"));
+            touche(w, Qt::Key_Up);
+            touche(w, Qt::Key_Return);
+        }) << kExemple + QStringList{"8:Marie-Charlotte"} << kResultats;
 
         QTest::newRow("an erased name stays") << 0 << Script([](Fenetre &w) {
             w.clic(8);
@@ -585,6 +604,14 @@ private slots:
         QVERIFY(w.f->saisie_nom->isVisible());
         taper(w.f->saisie_nom, QStringLiteral("Zoé"));
         w.f->grab().save(QStringLiteral("choix_elv-saisie.png"));
+
+        // A slot left cyan without being the current one is selected again,
+        // whatever the button.
+        w.clic(0);
+        w.c(3)->colorer(11, 1);
+        QTest::mouseClick(w.c(3), Qt::RightButton);
+        QCOMPARE(w.f->num_eleve, 3);
+        QCOMPARE(w.c(0)->fond(), 1);
     }
 
     // Pupil passwords at level 2, with settings written by their writer.
