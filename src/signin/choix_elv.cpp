@@ -127,6 +127,7 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
         CaseNom *c = new CaseNom(support_noms);
         c->setObjectName(QStringLiteral("btn_nom(%1)").arg(k));
         c->setGeometry(twipsRect(kColonnes[k % 4], 780 + 420 * (k / 4), 2175, 375));
+        c->setMouseTracking(true); // for the hint, which follows the slot's state
         connect(c, &CaseNom::appui, this, [this, k](Qt::MouseButton b) { appui_case(k, b); });
         connect(c, &CaseNom::double_clic, this, [this, k] { double_clic_case(k); });
         btn_nom[k] = c;
@@ -216,16 +217,15 @@ bool Choix_elv::eventFilter(QObject *watched, QEvent *event)
         a_propos();
         return true;
     }
-    if (event->type() == QEvent::Enter) {
-        // The hint of a slot follows its state; a shown password keeps it.
-        for (CaseNom *c : btn_nom) {
-            if (c != watched)
-                continue;
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+        // The hint of a slot follows its state, also when it changes under
+        // the mouse; a shown password keeps the hint there was.
+        if (auto *c = qobject_cast<CaseNom *>(watched)) {
             const int legende = c->fond() == 1 ? 143 : c->fond() == 11 ? 144 : c->fond() == 8 ? 142 : 0;
             if (legende)
                 Etiqu_conseil->setText(etat_.libelle(legende));
-            return false;
         }
+        return false;
     }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
         || static_cast<QWidget *>(watched)->window() != this)

@@ -599,7 +599,10 @@ private slots:
         QCOMPARE(hint(1), w.etat.libelle(143));
         QCOMPARE(hint(7), w.etat.libelle(142));
         w.clic(1);
-        QCOMPARE(hint(1), w.etat.libelle(144));
+        QMouseEvent deplacement(QEvent::MouseMove, QPointF(3, 3), w.c(1)->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                                Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.c(1), &deplacement);
+        QCOMPARE(w.f->Etiqu_conseil->text(), w.etat.libelle(144));
         w.clic(6);
         QVERIFY(w.f->saisie_nom->isVisible());
         taper(w.f->saisie_nom, QStringLiteral("Zoé"));
