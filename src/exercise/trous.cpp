@@ -60,14 +60,6 @@ QColor fond(const QLineEdit *t)
     return t->palette().color(QPalette::Base);
 }
 
-void colorer(QLineEdit *t, const QColor &texte, const QColor &fond)
-{
-    QPalette p = t->palette();
-    p.setColor(QPalette::Text, texte);
-    p.setColor(QPalette::Base, fond);
-    t->setPalette(p);
-}
-
 void dans_l_ordre_du_clavier(QLineEdit *t, bool oui)
 {
     t->setFocusPolicy(oui ? Qt::StrongFocus : Qt::ClickFocus);
@@ -106,7 +98,7 @@ void trous::executer(EtatPartage &etat, QWidget *parent)
 }
 
 trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
-    : QDialog(parent, Qt::FramelessWindowHint), etat_(etat), texte_(exercice.texte)
+    : QDialog(parent, Qt::FramelessWindowHint), etat_(etat)
 {
     Sablier sablier;
     setObjectName(QStringLiteral("trous"));
@@ -216,8 +208,7 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
         fenetre_aide->saisie_texte->setPlainText(*exercice.aide);
     }
 
-    relever_reponses();
-    disposer_texte();
+    disposer_texte(exercice.texte, relever_reponses(exercice.trous));
 
     // Gaps first in the keyboard order, then the buttons from left to right.
     QWidget *precedent = trou.isEmpty() ? nullptr : trou.last();
@@ -239,28 +230,25 @@ trous::~trous()
     qApp->removeEventFilter(this);
 }
 
-void trous::relever_reponses()
+trous::Gabarit trous::relever_reponses(const QList<Trou> &trous)
 {
     const QFontMetrics fm(zone_texte_->font());
-    int plusLarge = 0;
-    qsizetype plusLongue = 0;
-    for (const Trou &t : relever_trous(texte_, nullptr)) {
+    Gabarit g;
+    for (const Trou &t : trous) {
         reponses_.append(t.reponse);
-        plusLarge = qMax(plusLarge, fm.horizontalAdvance(t.reponse) * kTwipsPerPixel);
-        plusLongue = qMax(plusLongue, t.reponse.size());
+        g.largeur = qMax(g.largeur, fm.horizontalAdvance(t.reponse) * kTwipsPerPixel);
+        g.longueur = qMax(g.longueur, t.reponse.size());
     }
-    dernier_trou_ = int(reponses_.size()) - 1;
     Etiqu_bil[NbTrous]->setText(QString::number(reponses_.size()));
-    largeur_trou_ = plusLarge;
-    longueur_trou_ = plusLongue;
+    return g;
 }
 
-void trous::disposer_texte()
+void trous::disposer_texte(const QString &texte_exercice, const Gabarit &gabarit)
 {
     const QFontMetrics fm(zone_texte_->font());
     // Boxes keep their height unless the exercise's font needs more.
-    hauteur_trou_ = qMax(kHauteurTrou, fm.height() * kTwipsPerPixel);
-    const Disposition d = velm::disposer_texte(texte_, kLargeurPanneau, largeur_trou_, hauteur_trou_,
+    const int hauteur = qMax(kHauteurTrou, fm.height() * kTwipsPerPixel);
+    const Disposition d = velm::disposer_texte(texte_exercice, kLargeurPanneau, gabarit.largeur, hauteur,
                                                [&fm](QStringView mot) {
                                                    return fm.horizontalAdvance(mot.toString()) * kTwipsPerPixel;
                                                });
@@ -283,8 +271,8 @@ void trous::disposer_texte()
         t->setTextMargins(-2, -1, -2, 0);
         t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         // As for the boxes of old, no longest answer means no limit.
-        t->setMaxLength(longueur_trou_ > 0 ? int(qMin<qsizetype>(longueur_trou_, 32767)) : 32767);
-        t->setGeometry(twipsRect(p.x(), p.y(), largeur_trou_, hauteur_trou_));
+        t->setMaxLength(gabarit.longueur > 0 ? int(qMin<qsizetype>(gabarit.longueur, 32767)) : 32767);
+        t->setGeometry(twipsRect(p.x(), p.y(), gabarit.largeur, hauteur));
         t->setAccessibleName(QStringLiteral("%1 %2").arg(nom).arg(trou.size() + 1));
         trou.append(t);
     }
@@ -314,7 +302,7 @@ bool trous::eventFilter(QObject *watched, QEvent *event)
         focusNextPrevChild(true);
         return true;
     case Qt::Key_Escape:
-        echapper();
+        reject(); // nothing is recorded
         return true;
     default:
         return false;
@@ -337,7 +325,7 @@ void trous::verifier()
     QCoreApplication::processEvents();
     int faux = 0;
     bool complet = true;
-    for (int j = 0; j <= dernier_trou_; ++j) {
+    for (qsizetype j = 0; j < reponses_.size(); ++j) {
         QLineEdit *t = trou[j];
         switch (juger(t->text(), reponses_[j])) {
         case Verdict::Vide:
@@ -346,7 +334,7 @@ void trous::verifier()
         case Verdict::Faux:
             t->clear();
             dans_l_ordre_du_clavier(t, true);
-            colorer(t, t->palette().color(QPalette::Text), couleur_qb(15));
+            couleur_fond(t, couleur_qb(15));
             incrementer(Etiqu_bil[Erreurs]);
             QCoreApplication::processEvents();
             jouer_son(etat_, son_faux_);
@@ -356,7 +344,7 @@ void trous::verifier()
             if (fond(t) == couleur_qb(7))
                 break; // found right at an earlier check
             incrementer(Etiqu_bil[Justes]);
-            colorer(t, t->palette().color(QPalette::Text), couleur_qb(7));
+            couleur_fond(t, couleur_qb(7));
             dans_l_ordre_du_clavier(t, false);
             QCoreApplication::processEvents();
             jouer_son(etat_, son_juste_);
@@ -374,6 +362,11 @@ void trous::verifier()
         chrono->start();
         return;
     }
+    terminer();
+}
+
+void trous::terminer()
+{
     btn_verifier->hide();
     btn_abandonner->hide();
     btn_aide->hide();
@@ -385,20 +378,15 @@ void trous::abandonner()
 {
     if (verification_)
         return;
-    for (int j = 0; j <= dernier_trou_; ++j) {
+    for (qsizetype j = 0; j < reponses_.size(); ++j) {
         QLineEdit *t = trou[j];
-        if (juger(t->text(), reponses_[j]) == Verdict::Juste) {
-            colorer(t, couleur_qb(1), couleur_qb(7));
-        } else {
+        const bool juste = juger(t->text(), reponses_[j]) == Verdict::Juste;
+        if (!juste)
             t->setText(reponses_[j]);
-            colorer(t, couleur_qb(4), couleur_qb(7));
-        }
+        couleur_texte(t, couleur_qb(juste ? 1 : 4));
+        couleur_fond(t, couleur_qb(7));
     }
-    btn_verifier->hide();
-    btn_abandonner->hide();
-    btn_aide->hide();
-    btn_quitter->show();
-    btn_quitter->setFocus();
+    terminer();
 }
 
 void trous::demander_aide()
@@ -418,23 +406,13 @@ void trous::quitter()
         message(this, etat_.libelle(904), etat_.libelle(800), Icone::Avertissement);
     if (!e.journal)
         message(this, etat_.libelle(905), etat_.libelle(800), Icone::Avertissement);
-    support_exo->hide();
-    QCoreApplication::processEvents();
     accept();
-}
-
-void trous::echapper()
-{
-    chrono->stop();
-    support_exo->hide();
-    QCoreApplication::processEvents();
-    reject();
 }
 
 void trous::done(int resultat)
 {
-    // Hidden at once, so the window underneath repaints before anything else.
     chrono->stop();
+    support_exo->hide();
     hide();
     QCoreApplication::processEvents();
     QDialog::done(resultat);

@@ -15,6 +15,7 @@ namespace velm {
 
 struct EtatPartage;
 struct Exercice;
+struct Trou;
 class Forme;
 class LabelBouton;
 class aide;
@@ -48,27 +49,30 @@ public:
     void abandonner();
     void demander_aide();
     void quitter();
-    void echapper();
 
+    // Every way out: the clock stops and the window hides at once, so the
+    // window underneath repaints before anything else.
     void done(int resultat) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void relever_reponses();
-    void disposer_texte();
+    // What every gap box shares: the width of the widest answer as drawn, in
+    // twips, and the length of the longest one.
+    struct Gabarit {
+        int largeur = 0;
+        qsizetype longueur = 0;
+    };
+    Gabarit relever_reponses(const QList<Trou> &trous);
+    void disposer_texte(const QString &texte, const Gabarit &gabarit);
     void inserer(QChar c);
+    void terminer(); // only Quit is left
 
     EtatPartage &etat_;
-    QString texte_;
     QStringList reponses_;
-    int dernier_trou_ = -1;
     QString son_juste_, son_faux_;
     QWidget *zone_texte_; // holds the words and boxes, in the exercise's font
-    int largeur_trou_ = 0;  // twips: the widest answer as drawn
-    int hauteur_trou_ = 0;  // twips
-    qsizetype longueur_trou_ = 0; // characters of the longest answer
     bool verification_ = false;
 };
 
