@@ -42,6 +42,22 @@ void CaseNom::colorer_texte(int texte)
     colorer(fond_, texte);
 }
 
+void CaseNom::poser(const QString &nom, const QString &mot_passe)
+{
+    setText(nom);
+    cache = mot_passe;
+    mot_passe_montre = false;
+    colorer(vide() ? 8 : 1, 15);
+}
+
+void CaseNom::basculer_mot_passe()
+{
+    const QString montre = text();
+    setText(cache);
+    cache = montre;
+    mot_passe_montre = !mot_passe_montre;
+}
+
 bool CaseNom::vide() const
 {
     return !mot_passe_montre && sans_espaces(text()).isEmpty();

@@ -20,6 +20,12 @@ public:
     void colorer_texte(int texte);
     int fond() const { return fond_; }
 
+    // Holds a pupil (or none, with an empty name) at rest: name shown, blue
+    // or grey, white text.
+    void poser(const QString &nom, const QString &mot_passe);
+    // Shows the password in place of the name, or the name back.
+    void basculer_mot_passe();
+
     // True when the slot holds no pupil.
     bool vide() const;
     // The pupil's name and password, wherever the slot shows them.

@@ -292,12 +292,8 @@ void Choix_elv::charger_groupe()
         if (groupes_.isEmpty() || !lire_liste_eleves(fichier_roster())) {
             // Nothing can be read or made: an empty grid, from which the next
             // arrow offers to create a group.
-            for (CaseNom *c : btn_nom) {
-                c->clear();
-                c->cache.clear();
-                c->mot_passe_montre = false;
-                c->colorer(8, 15);
-            }
+            for (CaseNom *c : btn_nom)
+                c->poser({}, {});
             groupes_.clear();
             Liste_classes->clear();
             position_ = -1;
@@ -362,13 +358,8 @@ bool Choix_elv::lire_liste_eleves(const QString &chemin)
     const std::optional<Fiches> fiches = velm::lire_liste_eleves(chemin);
     if (!fiches)
         return false;
-    for (int k = 0; k < kCases; ++k) {
-        CaseNom *c = btn_nom[k];
-        c->mot_passe_montre = false;
-        c->setText((*fiches)[k].nom);
-        c->cache = (*fiches)[k].mot_passe;
-        c->colorer_fond(c->vide() ? 8 : 1);
-    }
+    for (int k = 0; k < kCases; ++k)
+        btn_nom[k]->poser((*fiches)[k].nom, (*fiches)[k].mot_passe);
     return true;
 }
 
@@ -408,12 +399,8 @@ void Choix_elv::masquer_mot_passe()
 {
     if (num_eleve < 0 || !btn_nom[num_eleve]->mot_passe_montre)
         return;
-    CaseNom *c = btn_nom[num_eleve];
-    const QString nom = c->cache;
-    c->cache = c->text();
-    c->setText(nom);
-    c->mot_passe_montre = false;
-    c->colorer_texte(15);
+    btn_nom[num_eleve]->basculer_mot_passe();
+    btn_nom[num_eleve]->colorer_texte(15);
 }
 
 void Choix_elv::liberer_case()
@@ -559,11 +546,7 @@ void Choix_elv::supprimer_eleve()
                 QFile::remove(etat_.chemin_bilan + f);
         }
     }
-    CaseNom *c = btn_nom[num_eleve];
-    c->clear();
-    c->cache.clear();
-    c->mot_passe_montre = false;
-    c->colorer(8, 15);
+    btn_nom[num_eleve]->poser({}, {});
     ecrire_eleve();
     deselectionner();
 }
@@ -577,10 +560,7 @@ void Choix_elv::montrer_mot_passe()
     }
     if (!confirmer(etat_, this, etat_.libelle(162)))
         return;
-    const QString mot_passe = c->cache;
-    c->cache = c->text();
-    c->setText(mot_passe);
-    c->mot_passe_montre = true;
+    c->basculer_mot_passe();
     c->colorer(4, 14);
 }
 
