@@ -6,14 +6,6 @@
 #include "platform/lines.h"
 
 namespace velm {
-namespace {
-
-int chiffre(QChar c)
-{
-    return c.isDigit() && c.unicode() < 0x80 ? c.unicode() - u'0' : 0;
-}
-
-} // namespace
 
 QList<Trou> relever_trous(const QString &texte, DefautExercice *defaut)
 {
@@ -66,11 +58,11 @@ Exercice lire_exercice_depuis(QByteArrayView contenu, const Catalogue &libelles)
             aide += sautLigne;
             aLAide = true;
         } else if (genre == u"P") {
-            e.police = libelles.libelle(377 + chiffre(ligne.back()));
+            e.police = libelles.libelle(377 + valeur_chiffre(ligne.back()));
         } else if (genre == u"G") {
             e.gras = ligne.back() == u'1';
         } else if (genre == u"T") {
-            const int n = ligne.size() > 2 ? chiffre(ligne[2]) : 0;
+            const int n = ligne.size() > 2 ? valeur_chiffre(ligne[2]) : 0;
             static constexpr double kTailles[] = {8.25, 9.75, 12};
             if (n <= 2)
                 e.taille = kTailles[n];

@@ -28,6 +28,16 @@ QString oter_caractere(QStringView texte, QChar caractere)
     return resultat;
 }
 
+QString deux_chiffres(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+int valeur_chiffre(QChar c)
+{
+    return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : 0;
+}
+
 QStringView sans_espaces(QStringView texte)
 {
     qsizetype debut = 0, fin = texte.size();

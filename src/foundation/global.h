@@ -13,6 +13,11 @@ inline constexpr int kDecalageBrouiller = 7;
 QString cadrer_gauche(QStringView texte, int n);
 // The text padded with spaces on the left, keeping its last n characters.
 QString cadrer_droite(QStringView texte, int n);
+// A number 0 to 99 in two digits, as file names hold group and pupil numbers.
+QString deux_chiffres(int n);
+// The value of an ASCII digit; anything else counts as 0.
+int valeur_chiffre(QChar c);
+
 // Leading and trailing spaces removed; other blanks are kept.
 QStringView sans_espaces(QStringView texte);
 

@@ -1,6 +1,5 @@
 #include "foundation/scaption1.h"
 
-#include "foundation/c_fic.h"
 #include "platform/codepage.h"
 #include "platform/lines.h"
 #include "platform/numbers.h"
@@ -65,8 +64,6 @@ QString remplacer_tout(QString texte, QStringView cherche, QStringView remplace)
 
 void Catalogue::charger_libelles(const QString &chemin)
 {
-    if (!fichier_existe(chemin))
-        return;
     if (const std::optional<QByteArray> contenu = readWholeFile(chemin))
         ajouter_contenu(*contenu);
 }

@@ -11,22 +11,6 @@
 #include <algorithm>
 
 namespace velm {
-namespace {
-
-QString deux_chiffres(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
-int chiffre(QStringView ligne, bool dernier)
-{
-    if (ligne.isEmpty())
-        return 0;
-    const QChar c = dernier ? ligne.back() : ligne.front();
-    return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : 0;
-}
-
-} // namespace
 
 QString nom_groupe_defaut(const EtatPartage &etat, int num)
 {
@@ -137,7 +121,8 @@ ListeExercices lire_liste(QByteArrayView contenu, const std::function<bool(const
     QByteArrayView brute;
     if (lecteur.next(brute)) {
         const QString options = fromCp1252(brute);
-        liste.options = {chiffre(options, false), chiffre(options, true)};
+        if (!options.isEmpty())
+            liste.options = {valeur_chiffre(options.front()), valeur_chiffre(options.back())};
     }
     while (lecteur.next(brute)) {
         const QString entree = fromCp1252(brute);

@@ -378,9 +378,8 @@ void Choix_elv::selectionner_eleve(int k)
         btn_nom[num_eleve]->colorer(1, 15);
     num_eleve = k;
     btn_nom[k]->colorer(11, 1);
-    etat_.fichier_resultats = etat_.libelle(802) + QStringLiteral("_%1%2.DAT")
-                                                       .arg(etat_.num_groupe, 2, 10, QLatin1Char('0'))
-                                                       .arg(k, 2, 10, QLatin1Char('0'));
+    etat_.fichier_resultats =
+        etat_.libelle(802) + u'_' + deux_chiffres(etat_.num_groupe) + deux_chiffres(k) + QStringLiteral(".DAT");
     etat_.nom_eleve = btn_nom[k]->text();
 }
 
@@ -534,9 +533,9 @@ void Choix_elv::supprimer_eleve()
 {
     if (!confirmer(etat_, this, etat_.libelle(153)))
         return;
-    const QString motif = QStringLiteral("????%1%2.DAT")
-                              .arg(etat_.num_groupe, 2, 10, QLatin1Char('0'))
-                              .arg(num_eleve, 2, 10, QLatin1Char('0'));
+    // Four characters for caption 802 and its "_", as the result files are named.
+    const QString motif =
+        QStringLiteral("????") + deux_chiffres(etat_.num_groupe) + deux_chiffres(num_eleve) + QStringLiteral(".DAT");
     const QStringList resultats = listMatching(etat_.chemin_bilan, motif);
     if (!resultats.isEmpty()
         && message(this, etat_.libelle(158), etat_.libelle(300), Icone::Erreur, QMessageBox::Yes | QMessageBox::No)

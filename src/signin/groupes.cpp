@@ -12,16 +12,15 @@ QList<Groupe> lister_groupes(const EtatPartage &etat)
 {
     QList<Groupe> groupes;
     for (const QString &nom : listMatching(etat.chemin_groupes, u"GROUPE??.DAT")) {
-        const QChar d1 = nom[6], d2 = nom[7];
-        if (d1 >= u'0' && d1 <= u'9' && d2 >= u'0' && d2 <= u'9')
-            groupes.append({nom, (d1.unicode() - u'0') * 10 + (d2.unicode() - u'0')});
+        if (nom[6] >= u'0' && nom[6] <= u'9' && nom[7] >= u'0' && nom[7] <= u'9')
+            groupes.append({nom, valeur_chiffre(nom[6]) * 10 + valeur_chiffre(nom[7])});
     }
     return groupes;
 }
 
 QString fichier_liste_eleves(const EtatPartage &etat, int num)
 {
-    return etat.chemin_groupes + QStringLiteral("GROUPE%1.DAT").arg(num, 2, 10, QLatin1Char('0'));
+    return etat.chemin_groupes + QStringLiteral("GROUPE") + deux_chiffres(num) + QStringLiteral(".DAT");
 }
 
 int premier_numero_libre(const QList<Groupe> &groupes)

@@ -1,6 +1,5 @@
 #include "signin/ouvrir.h"
 
-#include "foundation/c_fic.h"
 #include "foundation/conseils.h"
 #include "foundation/etat_partage.h"
 #include "foundation/formes.h"
@@ -30,20 +29,16 @@ QStringList lister_avec_sablier(const EtatPartage &etat)
 QString ouvrir::choisir(EtatPartage &etat, QWidget *parent)
 {
     QStringList entrees;
-    const QString liste = fichier_liste_exercices(etat, etat.num_groupe);
-    if (fichier_existe(liste)) {
-        if (const std::optional<ListeExercices> l = lire_liste_exercices(etat, liste)) {
-            etat.option_son = l->options.son;
-            etat.option_journal = l->options.journal;
-            entrees = l->entrees;
-        }
-    } else {
-        entrees = lister_avec_sablier(etat);
+    bool repli = false; // a list file whose exercises are all gone
+    if (const auto l = lire_liste_exercices(etat, fichier_liste_exercices(etat, etat.num_groupe))) {
+        etat.option_son = l->options.son;
+        etat.option_journal = l->options.journal;
+        entrees = l->entrees;
+        repli = entrees.isEmpty();
     }
-    // A list file whose entries are all gone offers the whole folder, always
-    // in the window.
-    const bool repli = entrees.isEmpty();
-    if (repli)
+    // Without a list file, or in its place, the whole folder; after a
+    // fallback always in the window.
+    if (entrees.isEmpty())
         entrees = lister_avec_sablier(etat);
     if (entrees.size() == 1 && !repli) {
         etat.fichier_courant = entrees.first().mid(45);
