@@ -180,14 +180,9 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
         const QChar c(kPalette[i].car);
         cadre_car[i] = new Forme(support_exo, kPalette[i].x, kPalette[i].y, 315, 375);
         cadre_car[i]->setObjectName(QStringLiteral("cadre_car(%1)").arg(i));
-        btn_car[i] = new LabelBouton(QString(c), support_exo);
-        btn_car[i]->setObjectName(QStringLiteral("btn_car(%1)").arg(i));
-        btn_car[i]->setGeometry(twipsRect(kPalette[i].x, kPalette[i].y, 315, 315));
-        btn_car[i]->setAlignment(Qt::AlignCenter);
-        btn_car[i]->setFont(police(QStringLiteral("Courier New"), i == 0 ? 18 : 13.5));
-        couleur_texte(btn_car[i], couleur_bgr(0x00800000));
-        btn_car[i]->setAccessibleName(QString(c));
-        btn_car[i]->setCursor(Qt::PointingHandCursor);
+        btn_car[i] = new LabelBouton(support_exo, QStringLiteral("btn_car(%1)").arg(i), QString(c),
+                                     police(QStringLiteral("Courier New"), i == 0 ? 18 : 13.5),
+                                     twipsRect(kPalette[i].x, kPalette[i].y, 315, 315));
         const bool montre = exercice.langues.testFlag(kPalette[i].langue);
         btn_car[i]->setVisible(montre);
         cadre_car[i]->setVisible(montre);

@@ -7,8 +7,15 @@
 
 namespace velm {
 
-LabelBouton::LabelBouton(const QString &texte, QWidget *parent) : QLabel(texte, parent)
+LabelBouton::LabelBouton(QWidget *parent, const QString &nom, const QString &texte, const QFont &police, QRect place,
+                         Qt::Alignment alignement)
+    : QLabel(texte, parent)
 {
+    setObjectName(nom);
+    setFont(police);
+    setGeometry(place);
+    setAlignment(alignement);
+    setCursor(Qt::PointingHandCursor);
     couleur_texte(this, couleur_qb(1));
     setAccessibleName(texte);
 }

@@ -8,7 +8,10 @@ namespace velm {
 class LabelBouton final : public QLabel {
     Q_OBJECT
 public:
-    explicit LabelBouton(const QString &texte, QWidget *parent = nullptr);
+    // Placed in its parent (place in pixels), with its object name, font and
+    // the pointing hand; its accessible name is its text until told otherwise.
+    LabelBouton(QWidget *parent, const QString &nom, const QString &texte, const QFont &police, QRect place,
+                Qt::Alignment alignement = Qt::AlignCenter);
 
 signals:
     void clicked();

@@ -61,10 +61,10 @@ QByteArray parametres_groupe(const EtatPartage &etat, int num, const ParametresG
     const QStringView nom = sans_espaces(p.nom);
     const QString &fin = etat.saut_ligne;
     QString t = (nom.isEmpty() ? nom_groupe_defaut(etat, num) : nom.toString()) + fin;
-    if (p.protege)
-        t += brouiller(p.mot_passe, 1) + fin + (p.mots_passe_eleves ? QStringLiteral(" 1 ") : QStringLiteral(" 0 ")) + fin;
-    else
-        t += QStringLiteral("-") + fin + QStringLiteral(" 0 ") + fin;
+    // Line 3 is a printed number: space, digit, space.
+    const bool eleves = p.protege && p.mots_passe_eleves;
+    t += (p.protege ? brouiller(p.mot_passe, 1) : QStringLiteral("-")) + fin;
+    t += (eleves ? QStringLiteral(" 1 ") : QStringLiteral(" 0 ")) + fin;
     return toCp1252(t);
 }
 

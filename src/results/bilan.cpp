@@ -32,18 +32,6 @@ constexpr struct {
     int x, largeur;
 } kTris[7] = {{120, 795}, {1080, 4635}, {5880, 435}, {6420, 435}, {6960, 435}, {7500, 435}, {7980, 375}};
 
-LabelBouton *bouton(QWidget *parent, const QString &nom, const QString &texte, const QFont &police, QRect place)
-{
-    auto *b = new LabelBouton(texte, parent);
-    b->setObjectName(nom);
-    b->setFont(police);
-    b->setGeometry(place);
-    b->setAlignment(Qt::AlignCenter);
-    couleur_texte(b, couleur_bgr(kMarine));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 } // namespace
 
 bilan::bilan(EtatPartage &etat, QWidget *parent)
@@ -77,15 +65,16 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
     couleur_texte(Etiqu_nom, Qt::black);
 
     Forme4 = new Forme(Support_bilan, 8580, 240, 435, 375);
-    btn_quitter = bouton(Support_bilan, QStringLiteral("btn_quitter"), QStringLiteral("x"),
+    btn_quitter = new LabelBouton(Support_bilan, QStringLiteral("btn_quitter"), QStringLiteral("x"),
                          police(QStringLiteral("Arial"), 12), twipsRect(8580, 270, 435, 315));
     connect(btn_quitter, &LabelBouton::clicked, this, &QDialog::accept);
 
     const QFont fleches = police(QStringLiteral("Wingdings"), 13.5);
     for (int k = 0; k < 7; ++k) {
-        btn_trier[k] = bouton(Support_bilan, QStringLiteral("btn_trier(%1)").arg(k), wingdings(242), fleches,
-                              twipsRect(kTris[k].x, 660, kTris[k].largeur, 495));
-        btn_trier[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop); // the arrow sits above its heading
+        // The arrow sits at the top, above its column's heading.
+        btn_trier[k] =
+            new LabelBouton(Support_bilan, QStringLiteral("btn_trier(%1)").arg(k), wingdings(242), fleches,
+                            twipsRect(kTris[k].x, 660, kTris[k].largeur, 495), Qt::AlignHCenter | Qt::AlignTop);
         btn_trier[k]->setAccessibleName(etat.libelle(315));
         connect(btn_trier[k], &LabelBouton::clicked, this, [this, k] { trier(k); });
     }
@@ -108,9 +97,9 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
     liste_bilan->setAccessibleName(etat.libelle(313));
 
     const QFont petite = police(QStringLiteral("MS Sans Serif"), 8.25);
-    btn_imprimer = bouton(Support_bilan, QStringLiteral("btn_imprimer"), etat.libelle(13), petite,
+    btn_imprimer = new LabelBouton(Support_bilan, QStringLiteral("btn_imprimer"), etat.libelle(13), petite,
                           twipsRect(180, 5160, 1095, 255));
-    btn_effacer = bouton(Support_bilan, QStringLiteral("btn_effacer"), etat.libelle(19), petite,
+    btn_effacer = new LabelBouton(Support_bilan, QStringLiteral("btn_effacer"), etat.libelle(19), petite,
                          twipsRect(1440, 5160, 1095, 255));
     Forme1[0] = new Forme(Support_bilan, 180, 5160, 1095, 255);
     Forme1[1] = new Forme(Support_bilan, 1440, 5160, 1095, 255);
@@ -162,11 +151,7 @@ void bilan::charger_bilan()
 
 void bilan::trier(int k)
 {
-    QStringList lignes;
-    lignes.reserve(liste_bilan->count());
-    for (int i = 0; i < liste_bilan->count(); ++i)
-        lignes.append(liste_bilan->item(i)->text());
-    ranger(std::move(lignes), k);
+    ranger(lignes(false), k);
 }
 
 void bilan::ranger(QStringList lignes, int k)
@@ -188,14 +173,14 @@ void bilan::ranger(QStringList lignes, int k)
     Etiqu_libelle->setText(etat_.libelle(830) + QString::number(liste_bilan->count()));
 }
 
-QStringList bilan::lignes_selectionnees() const
+QStringList bilan::lignes(bool choisies) const
 {
-    QStringList lignes;
+    QStringList l;
     for (int i = 0; i < liste_bilan->count(); ++i) {
-        if (liste_bilan->item(i)->isSelected())
-            lignes.append(liste_bilan->item(i)->text());
+        if (!choisies || liste_bilan->item(i)->isSelected())
+            l.append(liste_bilan->item(i)->text());
     }
-    return lignes;
+    return l;
 }
 
 void bilan::effacer()
@@ -207,22 +192,19 @@ void bilan::effacer()
     }
     if (!confirmer(etat_, this, etat_.libelle(318)))
         return;
-    QStringList restantes;
     for (int i = liste_bilan->count() - 1; i >= 0; --i) {
         if (liste_bilan->item(i)->isSelected())
             delete liste_bilan->takeItem(i);
     }
-    for (int i = 0; i < liste_bilan->count(); ++i)
-        restantes.append(liste_bilan->item(i)->text());
-    if (!remplacer_fichier(fichier_, octets_resultats(restantes)))
+    if (!remplacer_fichier(fichier_, octets_resultats(lignes(false))))
         message(this, etat_.libelle(906), etat_.libelle(313), Icone::Avertissement);
     QCoreApplication::processEvents();
 }
 
 void bilan::imprimer()
 {
-    const QStringList lignes = lignes_selectionnees();
-    if (lignes.isEmpty()) {
+    const QStringList choisies = lignes(true);
+    if (choisies.isEmpty()) {
         message(this, etat_.libelle(317), etat_.libelle(313), Icone::Information);
         return;
     }
@@ -230,7 +212,7 @@ void bilan::imprimer()
     bool ecrit;
     {
         Sablier sablier;
-        ecrit = ajouter_au_journal(etat_, section_journal(etat_, nom_, lignes));
+        ecrit = ajouter_au_journal(etat_, section_journal(etat_, nom_, choisies));
     }
     if (!ecrit)
         message(this, etat_.libelle(905), etat_.libelle(313), Icone::Avertissement);

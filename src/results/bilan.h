@@ -40,7 +40,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QStringList lignes_selectionnees() const;
+    // The lines of the list in its order, or only the selected ones.
+    QStringList lignes(bool choisies) const;
     // Sorts the lines on the column of btn_trier(k) into the list.
     void ranger(QStringList lignes, int k);
 

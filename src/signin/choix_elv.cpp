@@ -39,18 +39,6 @@ const QString kContact = QStringLiteral("VELM - les exerciseurs\n"
                                         "https://www.velm-exerciseurs.fr/\n"
                                         "contact@velm-exerciseurs.fr");
 
-LabelBouton *boutonEtiquette(QWidget *parent, const char *nom, const QString &texte, const QFont &f, QRect place,
-                             Qt::Alignment alignement)
-{
-    auto *b = new LabelBouton(texte, parent);
-    b->setObjectName(QString::fromUtf8(nom));
-    b->setFont(f);
-    b->setGeometry(place);
-    b->setAlignment(alignement);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 } // namespace
 
 Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHint), etat_(etat)
@@ -95,17 +83,15 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     Liste_classes->setEditable(false);
 
     const QFont fleches = police(QStringLiteral("Wingdings"), 18);
-    btn_classePrecedente = boutonEtiquette(support_noms, "btn_classePrécédente", wingdings(0xEF), fleches,
-                                           twipsRect(240, 210, 375, 375), Qt::AlignLeft | Qt::AlignVCenter);
-    btn_ClasseSuivante = boutonEtiquette(support_noms, "btn_ClasseSuivante", wingdings(0xF0), fleches,
+    btn_classePrecedente = new LabelBouton(support_noms, QStringLiteral("btn_classePrécédente"), wingdings(0xEF),
+                                           fleches, twipsRect(240, 210, 375, 375), Qt::AlignLeft | Qt::AlignVCenter);
+    btn_ClasseSuivante = new LabelBouton(support_noms, QStringLiteral("btn_ClasseSuivante"), wingdings(0xF0), fleches,
                                          twipsRect(4140, 210, 375, 375), Qt::AlignRight | Qt::AlignVCenter);
-    Etiqu_classe = boutonEtiquette(support_noms, "Etiqu_classe", wingdings('4'),
-                                   police(QStringLiteral("Wingdings"), 13.5), twipsRect(4620, 210, 435, 375),
-                                   Qt::AlignCenter);
+    Etiqu_classe = new LabelBouton(support_noms, QStringLiteral("Etiqu_classe"), wingdings('4'),
+                                   police(QStringLiteral("Wingdings"), 13.5), twipsRect(4620, 210, 435, 375));
     Etiqu_classe->setFrameShape(QFrame::Box);
-    btn_quitter = boutonEtiquette(support_noms, "btn_quitter", QStringLiteral("x"),
-                                  police(QStringLiteral("Arial"), 12), twipsRect(8760, 270, 435, 315),
-                                  Qt::AlignCenter);
+    btn_quitter = new LabelBouton(support_noms, QStringLiteral("btn_quitter"), QStringLiteral("x"),
+                                  police(QStringLiteral("Arial"), 12), twipsRect(8760, 270, 435, 315));
     btn_classePrecedente->setAccessibleName(etat.libelle(147));
     btn_ClasseSuivante->setAccessibleName(etat.libelle(146));
     Etiqu_classe->setAccessibleName(etat.libelle(150));

@@ -77,12 +77,8 @@ ouvrir::ouvrir(EtatPartage &etat, const QStringList &entrees, QWidget *parent)
 
     Forme4 = new Forme(this, 6480, 4830, 435, 375);
     Forme4->setObjectName(QStringLiteral("Forme4"));
-    btn_annuler = new LabelBouton(QStringLiteral("x"), this);
-    btn_annuler->setObjectName(QStringLiteral("btn_annuler"));
-    btn_annuler->setGeometry(twipsRect(6480, 4860, 435, 315));
-    btn_annuler->setAlignment(Qt::AlignCenter);
-    btn_annuler->setFont(police(QStringLiteral("Arial"), 12));
-    btn_annuler->setCursor(Qt::PointingHandCursor);
+    btn_annuler = new LabelBouton(this, QStringLiteral("btn_annuler"), QStringLiteral("x"),
+                                  police(QStringLiteral("Arial"), 12), twipsRect(6480, 4860, 435, 315));
     btn_annuler->setAccessibleName(etat.libelle(302));
     connect(btn_annuler, &LabelBouton::clicked, this, &QDialog::reject);
 
