@@ -8,6 +8,16 @@
 #include "platform/lines.h"
 
 namespace velm {
+namespace {
+
+// How every journal section begins: the program, its title and the group.
+QString tete_journal(const EtatPartage &etat)
+{
+    return QStringLiteral(R"(\viewkind4\uc1\pard\f0\fs24 VELM : )") + etat.libelle(800) + QStringLiteral(" - ")
+           + proteger_rtf(etat.nom_groupe);
+}
+
+} // namespace
 
 QString ligne_resultat(const QStringList &champs)
 {
@@ -21,8 +31,7 @@ QString ligne_resultat(const QStringList &champs)
 QString entree_journal(const EtatPartage &etat, const QString &nom, const QString &ligne)
 {
     const QString &fin = etat.saut_ligne;
-    return QStringLiteral(R"(\viewkind4\uc1\pard\f0\fs24 VELM : )") + etat.libelle(800) + QStringLiteral(" - ")
-           + proteger_rtf(etat.nom_groupe) + QStringLiteral(" - ") + ligne.left(8) + QStringLiteral(R"( - \b )")
+    return tete_journal(etat) + QStringLiteral(" - ") + ligne.left(8) + QStringLiteral(R"( - \b )")
            + proteger_rtf(nom) + QStringLiteral(R"( \b0\par)") + fin
            + QStringLiteral(R"(\pard\par\f1\fs18 )") + etat.libelle(830).mid(9) + QStringLiteral(R"(\par)") + fin
            + proteger_rtf(ligne.mid(9)) + QStringLiteral(R"(\par)") + fin
@@ -55,9 +64,7 @@ QString section_journal(const EtatPartage &etat, const QString &nom, const QStri
     const QString &fin = etat.saut_ligne;
     const QString par = QStringLiteral(R"(\par)");
     const QString entete = etat.libelle(830);
-    QString t = QStringLiteral(R"(\viewkind4\uc1\pard\f0\fs24 VELM : )") + etat.libelle(800) + QStringLiteral(" - ")
-                + proteger_rtf(etat.nom_groupe) + QStringLiteral(R"( - \b )") + proteger_rtf(nom)
-                + QStringLiteral(R"(\b0\par)") + fin;
+    QString t = tete_journal(etat) + QStringLiteral(R"( - \b )") + proteger_rtf(nom) + QStringLiteral(R"(\b0\par)") + fin;
     t += QStringLiteral(R"(\pard\par\f1\fs18)") + entete + par + fin;
     t += QString(entete.size(), u'-') + par + fin;
     for (const QString &l : lignes)
