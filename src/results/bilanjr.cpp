@@ -37,7 +37,6 @@ bilanjr::bilanjr(EtatPartage &etat, QWidget *parent)
         auto *o = new QRadioButton(etat.libelle(41 + i), this);
         o->setObjectName(QStringLiteral("Option_BilanJour(%1)").arg(i));
         o->setGeometry(twipsRect(180, 900 + 240 * i, 5115, 195));
-        connect(o, &QRadioButton::clicked, this, [this, i] { option_ = i; });
         Option_BilanJour[i] = o;
     }
     Option_BilanJour[2]->setChecked(true);
@@ -52,15 +51,32 @@ bilanjr::bilanjr(EtatPartage &etat, QWidget *parent)
     move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
 }
 
+int bilanjr::option() const
+{
+    for (int i = 0; i < 4; ++i) {
+        if (Option_BilanJour[i]->isChecked())
+            return i;
+    }
+    return 2;
+}
+
 void bilanjr::valider()
 {
     static constexpr int kConfirmations[4] = {46, 47, 0, 48};
-    const int question = kConfirmations[option_];
-    if (question && confirmer(etat_, this, etat_.libelle(question))) {
-        // The journal goes only once its copy has been made.
-        const bool montre = option_ == 3 || montrer_journal();
-        if (option_ != 1 && montre)
+    const int choix = option();
+    if (choix != 2 && confirmer(etat_, this, etat_.libelle(kConfirmations[choix]))) {
+        switch (choix) {
+        case 0: // the journal goes only once its copy has been made
+            if (montrer_journal())
+                QFile::remove(chemin_journal(etat_));
+            break;
+        case 1:
+            montrer_journal();
+            break;
+        case 3:
             QFile::remove(chemin_journal(etat_));
+            break;
+        }
     }
     accept();
 }

@@ -20,7 +20,6 @@ public:
     QRadioButton *Option_BilanJour[4];
     QPushButton *btn_ok;
 
-    int option() const { return option_; }
     void valider(); // btn_ok
 
     // Makes the closed copy of the journal and opens it; false when the copy
@@ -28,8 +27,10 @@ public:
     bool montrer_journal();
 
 private:
+    // The chosen option: the index of the checked button.
+    int option() const;
+
     EtatPartage &etat_;
-    int option_ = 2;
 };
 
 } // namespace velm
