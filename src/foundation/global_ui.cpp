@@ -35,12 +35,12 @@ void jouer_son(const EtatPartage &etat, const QString &chemin)
 Sablier::Sablier()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 Sablier::~Sablier()
 {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QApplication::restoreOverrideCursor();
 }
 

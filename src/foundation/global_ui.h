@@ -18,8 +18,9 @@ bool confirmer(EtatPartage &etat, QWidget *parent, const QString &question);
 // Plays a wave file and waits for its end, when the group's sound option is on.
 void jouer_son(const EtatPartage &etat, const QString &chemin);
 
-// The hourglass while a command works; pending window messages run when it
-// appears and when it goes.
+// The hourglass while a command works. Pending paints run when it appears
+// and when it goes; clicks and keys wait, so no other command can start in
+// the middle of this one.
 class Sablier {
 public:
     Sablier();

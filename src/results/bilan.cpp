@@ -20,8 +20,6 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include <optional>
-
 namespace velm {
 namespace {
 
@@ -160,12 +158,8 @@ void bilan::ranger(QStringList lignes, int k)
         couleur_texte(b, couleur_qb(1));
     couleur_texte(btn_trier[k], couleur_qb(4));
     {
-        // Every line of the file takes part, however many there are. Pending
-        // events run only once the window is up: while it loads, the main
-        // window underneath still takes clicks.
-        std::optional<Sablier> sablier;
-        if (isVisible())
-            sablier.emplace();
+        // Every line of the file takes part, however many there are.
+        Sablier sablier;
         tri_tas(lignes, kColonnesTri[k]);
         liste_bilan->clear();
         liste_bilan->addItems(lignes);
