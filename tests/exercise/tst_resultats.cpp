@@ -1,4 +1,5 @@
 #include "commun/appli.h"
+#include "commun/fichiers.h"
 #include "exercise/resultats.h"
 #include "foundation/global.h"
 #include "platform/codepage.h"
@@ -9,12 +10,6 @@
 using namespace velm;
 
 namespace {
-
-QByteArray lire(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 const QStringList kChamps{"24-03-15", "Léa", "Les saison", "12", "12", "1", "3", "95"};
 

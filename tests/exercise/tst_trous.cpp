@@ -53,11 +53,6 @@ struct Seance {
     QString champ(int i) const { return fenetre->Etiqu_bil[i]->text(); }
     QByteArray resultats() const { return lire(etat.chemin_bilan + etat.fichier_resultats); }
     QByteArray journal() const { return lire(etat.chemin_bilan + QStringLiteral("BILAN.RTF")); }
-    static QByteArray lire(const QString &chemin)
-    {
-        QFile f(chemin);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     void capturer(const QString &nom) { fenetre->grab().save(nom + QStringLiteral(".png")); }
 };
 

@@ -45,12 +45,6 @@ QByteArray fichier(std::initializer_list<int> ordre)
     return b;
 }
 
-QByteArray lire(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 struct Resultats {
     AppliTemporaire appli;
     EtatPartage &etat = appli.etat;

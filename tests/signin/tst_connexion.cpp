@@ -26,17 +26,6 @@ using namespace velm;
 
 namespace {
 
-QByteArray lire(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-QByteArray fiche_attendue(const QByteArray &nom, const QByteArray &mot_passe = {})
-{
-    return nom.leftJustified(15, ' ', true) + mot_passe.leftJustified(3, ' ', true);
-}
-
 // Three exercises in the exercises folder.
 void ecrire_exercices(const EtatPartage &etat)
 {
@@ -107,7 +96,7 @@ QByteArray roster_attendu(const QStringList &fiches)
     QByteArray r(kTailleListe, ' ');
     for (const QString &f : fiches) {
         const QStringList p = f.split(u':');
-        r.replace(p[0].toInt() * 18, 18, fiche_attendue(toCp1252(p[1]), toCp1252(p.value(2))));
+        r.replace(p[0].toInt() * 18, 18, enregistrement(toCp1252(p[1]), toCp1252(p.value(2))));
     }
     return r;
 }
@@ -139,7 +128,7 @@ private slots:
         QByteArray exemple(kTailleListe, ' ');
         const QByteArray noms[] = {"L\xe9""a", "Hugo", "Chlo\xe9", "Lucas", "Manon"};
         for (int i = 0; i < 5; ++i)
-            exemple.replace(i * 18, 18, fiche_attendue(noms[i]));
+            exemple.replace(i * 18, 18, enregistrement(noms[i]));
         QCOMPARE(lire(w.roster()), exemple);
         QCOMPARE(w.f->Liste_classes->count(), 1);
         QCOMPARE(w.f->Liste_classes->currentText(), QStringLiteral("Groupe 1"));
@@ -631,7 +620,7 @@ private slots:
         repondre_saisie(QString(), false);
         w.clic(1);
         w.clic(1);
-        QCOMPARE(w.fiche(1), fiche_attendue("Hugo"));
+        QCOMPARE(w.fiche(1), enregistrement("Hugo"));
 
         // Hugo chooses one; it is stored and the list opens.
         QString invite;
@@ -640,7 +629,7 @@ private slots:
         w.clic(1);
         w.clic(1);
         QCOMPARE(invite, w.etat.libelle(161));
-        QCOMPARE(w.fiche(1), fiche_attendue("Hugo", "abc"));
+        QCOMPARE(w.fiche(1), enregistrement("Hugo", "abc"));
 
         // A wrong password stops silently: no list window.
         bool liste = false;

@@ -9,21 +9,6 @@
 
 using namespace velm;
 
-namespace {
-
-QByteArray lire(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-QByteArray enregistrement(const QByteArray &nom, const QByteArray &mot_passe)
-{
-    return nom.leftJustified(15, ' ', true) + mot_passe.leftJustified(3, ' ', true);
-}
-
-} // namespace
-
 class TestGroupes : public QObject {
     Q_OBJECT
 private slots:
