@@ -36,7 +36,8 @@ bilanjr::bilanjr(EtatPartage &etat, QWidget *parent)
     for (int i = 0; i < 4; ++i) {
         auto *o = new QRadioButton(etat.libelle(41 + i), this);
         o->setObjectName(QStringLiteral("Option_BilanJour(%1)").arg(i));
-        o->setGeometry(twipsRect(180, 900 + 240 * i, 5115, 195));
+        // As tall as the style's round button needs, which may pass 195 twips.
+        o->setGeometry(twips(180), twips(900 + 240 * i), twips(5115), qMax(twips(195), o->sizeHint().height()));
         Option_BilanJour[i] = o;
     }
     Option_BilanJour[2]->setChecked(true);
