@@ -33,7 +33,7 @@ void BareWindow(benchmark::State &state)
 {
     for (auto _ : state) {
         QWidget w(nullptr, Qt::FramelessWindowHint);
-        w.setGeometry(velm::ecran());
+        w.setGeometry(velm::screenArea());
         QLabel l(QStringLiteral("VELM"), &w);
         l.setGeometry(w.rect());
         w.setWindowState(Qt::WindowMaximized);

@@ -50,7 +50,7 @@ void FenetreNue(benchmark::State &state)
     Donnees &d = donnees();
     for (auto _ : state) {
         QWidget w(nullptr, Qt::FramelessWindowHint);
-        w.setGeometry(velm::ecran());
+        w.setGeometry(velm::screenArea());
         int k = 0;
         for (const QString &m : std::as_const(d.mots)) {
             auto *l = new QLabel(m, &w);

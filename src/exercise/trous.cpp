@@ -52,7 +52,7 @@ enum Champ { Date, Eleve, Titre, NbTrous, Justes, Aides, Erreurs, Secondes };
 
 void incrementer(QLabel *compteur)
 {
-    compteur->setText(QString::number(qlonglong(lire_nombre(compteur->text())) + 1));
+    compteur->setText(QString::number(qlonglong(readNumber(compteur->text())) + 1));
 }
 
 QColor fond(const QLineEdit *t)
@@ -103,25 +103,25 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
     Sablier sablier;
     setObjectName(QStringLiteral("trous"));
     setWindowTitle(etat.libelle(800));
-    couleur_fond(this, couleur_bgr(0x00808080));
-    const QRect e = ecran();
+    setBackgroundColor(this, bgrColor(0x00808080));
+    const QRect e = screenArea();
     setGeometry(e);
 
     support_exo = new QWidget(this);
     support_exo->setObjectName(QStringLiteral("support_exo"));
     support_exo->resize(twips(kLargeurPanneau), twips(kHauteurPanneau));
     support_exo->move((e.width() - support_exo->width()) / 2, int((e.height() - support_exo->height()) * 0.6));
-    couleur_fond(support_exo, couleur_bgr(0x00C0C0C0));
+    setBackgroundColor(support_exo, bgrColor(0x00C0C0C0));
 
     // Words and boxes live on one layer under the bar and the buttons, so
     // every copy takes the exercise's font and colours from it.
     zone_texte_ = new QWidget(support_exo);
     zone_texte_->setGeometry(support_exo->rect());
-    zone_texte_->setFont(police(exercice.police, exercice.taille, exercice.gras));
+    zone_texte_->setFont(windowsFont(exercice.police, exercice.taille, exercice.gras));
     {
         QPalette p = zone_texte_->palette();
         p.setColor(QPalette::WindowText, Qt::black);
-        p.setColor(QPalette::Text, couleur_bgr(0x00800000));
+        p.setColor(QPalette::Text, bgrColor(0x00800000));
         p.setColor(QPalette::Base, Qt::white);
         zone_texte_->setPalette(p);
     }
@@ -138,22 +138,22 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
     Image2 = new QWidget(support_exo);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(twipsRect(60, 120, 9135, 615));
-    couleur_fond(Image2, couleur_bgr(0x00808080));
-    const QFont titres = police(QStringLiteral("MS Sans Serif"), 8.25);
-    const QFont valeurs = police(QStringLiteral("Arial"), 8.25);
+    setBackgroundColor(Image2, bgrColor(0x00808080));
+    const QFont titres = windowsFont(QStringLiteral("MS Sans Serif"), 8.25);
+    const QFont valeurs = windowsFont(QStringLiteral("Arial"), 8.25);
     const int hauteurValeur = QFontMetrics(valeurs).height();
     for (int i = 0; i < 8; ++i) {
         Etiqu_b[i] = new QLabel(etat.libelle(850 + i), Image2);
         Etiqu_b[i]->setObjectName(QStringLiteral("Etiqu_b(%1)").arg(i));
         Etiqu_b[i]->setFont(titres);
-        couleur_texte(Etiqu_b[i], Qt::white);
+        setTextColor(Etiqu_b[i], Qt::white);
         Etiqu_b[i]->move(twipsPoint(kBilan[i].titre, 60));
         Etiqu_b[i]->adjustSize();
 
         Etiqu_bil[i] = new QLabel(QStringLiteral("0"), Image2);
         Etiqu_bil[i]->setObjectName(QStringLiteral("Etiqu_bil(%1)").arg(i));
         Etiqu_bil[i]->setFont(valeurs);
-        couleur_texte(Etiqu_bil[i], couleur_bgr(0x00FFFF00));
+        setTextColor(Etiqu_bil[i], bgrColor(0x00FFFF00));
         Etiqu_bil[i]->setGeometry(twips(kBilan[i].valeur), twips(360), twips(kBilan[i].largeur), hauteurValeur);
         Etiqu_bil[i]->setAlignment(i >= NbTrous ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
         Etiqu_bil[i]->setAccessibleName(etat.libelle(850 + i));
@@ -162,7 +162,7 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
     for (int x : kSeparations)
         new Ligne(Image2, x, 60, x, 540, Qt::white);
 
-    const QFont fontBoutons = police(QStringLiteral("MS Sans Serif"), 8.25, true);
+    const QFont fontBoutons = windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true);
     btn_aide = bouton(support_exo, "btn_aide", etat.libelle(17), 4380);
     btn_abandonner = bouton(support_exo, "btn_abandonner", etat.libelle(15), 6000);
     btn_verifier = bouton(support_exo, "btn_vérifier", etat.libelle(21), 7620);
@@ -181,7 +181,7 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
         cadre_car[i] = new Forme(support_exo, kPalette[i].x, kPalette[i].y, 315, 375);
         cadre_car[i]->setObjectName(QStringLiteral("cadre_car(%1)").arg(i));
         btn_car[i] = new LabelBouton(support_exo, QStringLiteral("btn_car(%1)").arg(i), QString(c),
-                                     police(QStringLiteral("Courier New"), i == 0 ? 18 : 13.5),
+                                     windowsFont(QStringLiteral("Courier New"), i == 0 ? 18 : 13.5),
                                      twipsRect(kPalette[i].x, kPalette[i].y, 315, 315));
         const bool montre = exercice.langues.testFlag(kPalette[i].langue);
         btn_car[i]->setVisible(montre);
@@ -329,17 +329,17 @@ void trous::verifier()
         case Verdict::Faux:
             t->clear();
             dans_l_ordre_du_clavier(t, true);
-            couleur_fond(t, couleur_qb(15));
+            setBackgroundColor(t, qbColor(15));
             incrementer(Etiqu_bil[Erreurs]);
             QCoreApplication::processEvents();
             jouer_son(etat_, son_faux_);
             ++faux;
             break;
         case Verdict::Juste:
-            if (fond(t) == couleur_qb(7))
+            if (fond(t) == qbColor(7))
                 break; // found right at an earlier check
             incrementer(Etiqu_bil[Justes]);
-            couleur_fond(t, couleur_qb(7));
+            setBackgroundColor(t, qbColor(7));
             dans_l_ordre_du_clavier(t, false);
             QCoreApplication::processEvents();
             jouer_son(etat_, son_juste_);
@@ -378,8 +378,8 @@ void trous::abandonner()
         const bool juste = juger(t->text(), reponses_[j]) == Verdict::Juste;
         if (!juste)
             t->setText(reponses_[j]);
-        couleur_texte(t, couleur_qb(juste ? 1 : 4));
-        couleur_fond(t, couleur_qb(7));
+        setTextColor(t, qbColor(juste ? 1 : 4));
+        setBackgroundColor(t, qbColor(7));
     }
     terminer();
 }

@@ -16,15 +16,15 @@ aide::aide(const EtatPartage &etat, QWidget *parent)
     setObjectName(QStringLiteral("aide"));
     setWindowTitle(etat.libelle(800) + QStringLiteral(" : ") + etat.libelle(325));
     setFixedSize(twips(7470), twips(3210));
-    couleur_fond(this, couleur_bgr(0x00C0C000));
+    setBackgroundColor(this, bgrColor(0x00C0C000));
 
     saisie_texte = new QPlainTextEdit(this);
     saisie_texte->setObjectName(QStringLiteral("saisie_texte"));
     saisie_texte->setGeometry(twipsRect(120, 60, 7215, 2655));
-    saisie_texte->setFont(police(QStringLiteral("Arial"), 8.25, true));
+    saisie_texte->setFont(windowsFont(QStringLiteral("Arial"), 8.25, true));
     saisie_texte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     saisie_texte->setReadOnly(true);
-    couleur_fond(saisie_texte, Qt::white);
+    setBackgroundColor(saisie_texte, Qt::white);
     saisie_texte->setAccessibleName(etat.libelle(325));
 
     btn_ok = new QPushButton(etat.libelle(10), this);
@@ -33,7 +33,7 @@ aide::aide(const EtatPartage &etat, QWidget *parent)
     btn_ok->setDefault(true);
     connect(btn_ok, &QPushButton::clicked, this, &QDialog::hide);
 
-    const QRect e = ecran();
+    const QRect e = screenArea();
     move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
 }
 

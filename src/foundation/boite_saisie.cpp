@@ -20,7 +20,7 @@ boite_saisie::boite_saisie(EtatPartage &etat, QWidget *parent)
     setObjectName(QStringLiteral("boîte_saisie"));
     setWindowTitle(QString());
     setFixedSize(twips(4110), twips(2490));
-    couleur_fond(this, couleur_bgr(0x00C0C000));
+    setBackgroundColor(this, bgrColor(0x00C0C000));
 
     Etiqu_comment = new QLabel(this);
     Etiqu_comment->setObjectName(QStringLiteral("Etiqu_comment"));
@@ -31,7 +31,7 @@ boite_saisie::boite_saisie(EtatPartage &etat, QWidget *parent)
     saisie_texte = new QLineEdit(this);
     saisie_texte->setObjectName(QStringLiteral("saisie_texte"));
     saisie_texte->setGeometry(twipsRect(540, 960, 2895, 435));
-    saisie_texte->setFont(police(QStringLiteral("MS Sans Serif"), 12, true));
+    saisie_texte->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 12, true));
     saisie_texte->setValidator(new ValidateurCp1252(saisie_texte));
     saisie_texte->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     Etiqu_comment->setBuddy(saisie_texte);
@@ -53,7 +53,7 @@ boite_saisie::boite_saisie(EtatPartage &etat, QWidget *parent)
     connect(btn_annuler, &QPushButton::clicked, this, [this] { fermer(QString()); });
 
     // Centred across, a little above the middle.
-    const QRect e = ecran();
+    const QRect e = screenArea();
     move(e.x() + (e.width() - width()) / 2, e.y() + int((e.height() - height()) / 2 * 0.85));
 }
 

@@ -21,7 +21,7 @@ void ouvrir_document(const EtatPartage &etat, const QString &chemin, QWidget *pa
 {
     if (!fichier_existe(chemin))
         return;
-    if (!ouvrir_url(QUrl::fromLocalFile(resolveCase(chemin))))
+    if (!openUrl(QUrl::fromLocalFile(resolveCase(chemin))))
         message(parent, etat.libelle(587), QStringLiteral("VELM"), Icone::Erreur);
 }
 

@@ -9,7 +9,7 @@ void ouvrir_site(const QString &adresse, const QString &page_locale)
 {
     if (!fichier_existe(page_locale))
         return;
-    ouvrir_url(QUrl(adresse));
+    openUrl(QUrl(adresse));
 }
 
 } // namespace velm

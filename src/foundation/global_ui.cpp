@@ -29,7 +29,7 @@ void jouer_son(const EtatPartage &etat, const QString &chemin)
 {
     if (etat.option_son != 1)
         return;
-    jouer_wave(chemin);
+    playWave(chemin);
 }
 
 Sablier::Sablier()
@@ -50,8 +50,8 @@ void titre_ombre(QWidget *support, const QString &texte, int x, int y, QLabel *e
     for (int i : {0, 1}) {
         auto *t = new QLabel(texte, support);
         t->setObjectName(QStringLiteral("Etiqu_titre(%1)").arg(i));
-        t->setFont(police(QStringLiteral("Arial"), 24, true, true));
-        couleur_texte(t, i == 1 ? QColor(Qt::white) : QColor(Qt::black));
+        t->setFont(windowsFont(QStringLiteral("Arial"), 24, true, true));
+        setTextColor(t, i == 1 ? QColor(Qt::white) : QColor(Qt::black));
         const int decalage = i == 1 ? 0 : 60;
         t->move(twipsPoint(x + decalage, y + decalage));
         t->adjustSize();

@@ -16,7 +16,7 @@ LabelBouton::LabelBouton(QWidget *parent, const QString &nom, const QString &tex
     setGeometry(place);
     setAlignment(alignement);
     setCursor(Qt::PointingHandCursor);
-    couleur_texte(this, couleur_qb(1));
+    setTextColor(this, qbColor(1));
     setAccessibleName(texte);
 }
 
@@ -34,12 +34,12 @@ void LabelBouton::mouseReleaseEvent(QMouseEvent *event)
     if (!clic)
         return;
     QPointer<LabelBouton> garde(this);
-    couleur_texte(this, couleur_qb(13));
+    setTextColor(this, qbColor(13));
     repaint();
     emit clicked();
     // The command may have closed the window, or set a colour of its own.
-    if (garde && palette().color(QPalette::WindowText) == couleur_qb(13))
-        couleur_texte(this, couleur_qb(1));
+    if (garde && palette().color(QPalette::WindowText) == qbColor(13))
+        setTextColor(this, qbColor(1));
 }
 
 } // namespace velm

@@ -74,7 +74,7 @@ void Catalogue::ajouter_contenu(QByteArrayView contenu)
     QByteArrayView brute;
     while (lignes.next(brute)) {
         const QString ligne = fromCp1252(brute);
-        const double valeur = lire_nombre(QStringView(ligne).left(3));
+        const double valeur = readNumber(QStringView(ligne).left(3));
         const long numero = valeur > 0 ? std::lround(valeur) : 0;
         if (numero < 1 || numero > 999)
             continue;

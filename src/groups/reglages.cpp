@@ -51,7 +51,7 @@ ParametresGroupe lire_parametres(QByteArrayView contenu)
         p.protege = true;
         p.mot_passe = brouiller(ligne2, 0);
         // Read by its numeric value: " 1 " and "1" both switch them on.
-        p.mots_passe_eleves = lire_nombre(lignes.value(2)) == 1;
+        p.mots_passe_eleves = readNumber(lignes.value(2)) == 1;
     }
     return p;
 }

@@ -14,7 +14,7 @@ bool isBlank(QChar c)
 
 } // namespace
 
-double lire_nombre(QStringView text)
+double readNumber(QStringView text)
 {
     // Gather the characters that belong to the number, then let the standard
     // conversion read them.

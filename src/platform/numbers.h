@@ -7,6 +7,6 @@ namespace velm {
 // expect: blanks among its characters are ignored, and reading stops at the
 // first character that cannot belong to a number; no number reads as 0.
 // Accepts a sign, digits, one decimal point and an exponent (E or D).
-double lire_nombre(QStringView text);
+double readNumber(QStringView text);
 
 } // namespace velm

@@ -5,23 +5,23 @@
 namespace velm {
 namespace {
 
-Ouvreur &ouvreur_courant()
+Opener &currentOpener()
 {
-    static Ouvreur ouvreur;
-    return ouvreur;
+    static Opener opener;
+    return opener;
 }
 
 } // namespace
 
-bool ouvrir_url(const QUrl &url)
+bool openUrl(const QUrl &url)
 {
-    const Ouvreur &o = ouvreur_courant();
+    const Opener &o = currentOpener();
     return o ? o(url) : QDesktopServices::openUrl(url);
 }
 
-Ouvreur remplacer_ouvreur(Ouvreur ouvreur)
+Opener replaceOpener(Opener opener)
 {
-    return std::exchange(ouvreur_courant(), std::move(ouvreur));
+    return std::exchange(currentOpener(), std::move(opener));
 }
 
 } // namespace velm

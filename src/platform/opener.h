@@ -7,12 +7,12 @@
 
 namespace velm {
 
-using Ouvreur = std::function<bool(const QUrl &)>;
+using Opener = std::function<bool(const QUrl &)>;
 
 // True when the associated program could be started.
-bool ouvrir_url(const QUrl &url);
+bool openUrl(const QUrl &url);
 // Replaces the opener; an empty function restores the desktop's. Returns the
 // previous one.
-Ouvreur remplacer_ouvreur(Ouvreur ouvreur);
+Opener replaceOpener(Opener opener);
 
 } // namespace velm

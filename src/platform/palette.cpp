@@ -6,7 +6,7 @@
 
 namespace velm {
 
-QColor couleur_qb(int index)
+QColor qbColor(int index)
 {
     static constexpr std::array<QRgb, 16> kPalette = {
         0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
@@ -15,28 +15,28 @@ QColor couleur_qb(int index)
     return QColor::fromRgb(kPalette[size_t(index & 15)]);
 }
 
-QColor couleur_bgr(quint32 bgr)
+QColor bgrColor(quint32 bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-QFont police(const QString &famille, double points, bool gras, bool italique)
+QFont windowsFont(const QString &family, double points, bool bold, bool italic)
 {
     // Old Windows fonts become fonts found everywhere; naming them directly
     // spares the font database a fallback search for every widget.
-    QString nom = famille;
-    if (famille.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0)
-        nom = QStringLiteral("Arial");
-    else if (famille.compare(u"Wingdings", Qt::CaseInsensitive) == 0)
-        nom = QStringLiteral("DejaVu Sans");
-    QFont f(nom);
+    QString name = family;
+    if (family.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0)
+        name = QStringLiteral("Arial");
+    else if (family.compare(u"Wingdings", Qt::CaseInsensitive) == 0)
+        name = QStringLiteral("DejaVu Sans");
+    QFont f(name);
     f.setPointSizeF(points);
-    f.setBold(gras);
-    f.setItalic(italique);
+    f.setBold(bold);
+    f.setItalic(italic);
     return f;
 }
 
-QString wingdings(unsigned char code)
+QString wingdingsGlyph(unsigned char code)
 {
     switch (code) {
     case 0xEF: return QStringLiteral("\u21E6"); // white left arrow
@@ -47,7 +47,7 @@ QString wingdings(unsigned char code)
     }
 }
 
-void couleur_fond(QWidget *w, const QColor &c)
+void setBackgroundColor(QWidget *w, const QColor &c)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, c);
@@ -56,7 +56,7 @@ void couleur_fond(QWidget *w, const QColor &c)
     w->setAutoFillBackground(true);
 }
 
-void couleur_texte(QWidget *w, const QColor &c)
+void setTextColor(QWidget *w, const QColor &c)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, c);

@@ -5,7 +5,7 @@
 
 namespace velm {
 
-QRect ecran()
+QRect screenArea()
 {
     const QScreen *s = QGuiApplication::primaryScreen();
     return s ? s->geometry() : QRect(0, 0, 1024, 768);

@@ -3,7 +3,8 @@
 
 namespace velm {
 
-// The available area of the primary screen, in pixels.
-QRect ecran();
+// The whole area of the primary screen, in pixels, taskbar included: the
+// full-screen windows cover all of it.
+QRect screenArea();
 
 } // namespace velm

@@ -14,39 +14,39 @@
 
 namespace velm {
 
-void jouer_wave(const QString &chemin)
+void playWave(const QString &path)
 {
-    const std::optional<QByteArray> contenu = readWholeFile(chemin);
-    const std::optional<Wave> wave = contenu ? readWave(*contenu) : std::nullopt;
+    const std::optional<QByteArray> content = readWholeFile(path);
+    const std::optional<Wave> wave = content ? readWave(*content) : std::nullopt;
     if (!wave) {
         QApplication::beep();
         return;
     }
-    const QAudioDevice sortie = QMediaDevices::defaultAudioOutput();
-    if (sortie.isNull())
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
         return;
     QAudioFormat format;
     format.setChannelCount(wave->channels);
     format.setSampleRate(wave->sampleRate);
     format.setSampleFormat(wave->bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    if (!sortie.isFormatSupported(format))
+    if (!device.isFormatSupported(format))
         return;
 
-    QByteArray echantillons = wave->samples;
-    QBuffer tampon(&echantillons);
-    tampon.open(QIODevice::ReadOnly);
-    QAudioSink sink(sortie, format);
-    QEventLoop boucle;
-    QObject::connect(&sink, &QAudioSink::stateChanged, &boucle, [&boucle](QAudio::State etat) {
-        if (etat == QAudio::IdleState || etat == QAudio::StoppedState)
-            boucle.quit();
+    QByteArray samples = wave->samples;
+    QBuffer buffer(&samples);
+    buffer.open(QIODevice::ReadOnly);
+    QAudioSink sink(device, format);
+    QEventLoop loop;
+    QObject::connect(&sink, &QAudioSink::stateChanged, &loop, [&loop](QAudio::State state) {
+        if (state == QAudio::IdleState || state == QAudio::StoppedState)
+            loop.quit();
     });
-    QTimer::singleShot(wave->durationMs() + 3000, &boucle, &QEventLoop::quit);
-    sink.start(&tampon);
+    QTimer::singleShot(wave->durationMs() + 3000, &loop, &QEventLoop::quit);
+    sink.start(&buffer);
     // The pupil's clicks wait until the sound has ended, as with a
     // synchronous call; paints still happen.
     if (sink.state() == QAudio::ActiveState)
-        boucle.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     sink.stop();
 }
 

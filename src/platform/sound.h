@@ -6,6 +6,6 @@ namespace velm {
 // Plays a PCM wave file and returns when it has ended (at most its length
 // plus 3 seconds). Without an output device it returns at once; a missing or
 // unreadable file gives the system beep.
-void jouer_wave(const QString &chemin);
+void playWave(const QString &path);
 
 } // namespace velm

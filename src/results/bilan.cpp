@@ -38,9 +38,9 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
 {
     setObjectName(QStringLiteral("bilan"));
     setWindowTitle(etat.libelle(313));
-    setFont(police(QStringLiteral("MS Sans Serif"), 8.25, true));
-    couleur_fond(this, couleur_bgr(0x00808080));
-    const QRect e = ecran();
+    setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    setBackgroundColor(this, bgrColor(0x00808080));
+    const QRect e = screenArea();
     setGeometry(e);
 
     Support_bilan = new QWidget(this);
@@ -48,7 +48,7 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
     Support_bilan->resize(twips(9195), twips(5775));
     Support_bilan->move((e.width() - Support_bilan->width()) / 2,
                         int((e.height() - Support_bilan->height()) * 0.75));
-    couleur_fond(Support_bilan, couleur_bgr(0x00C0C0C0));
+    setBackgroundColor(Support_bilan, bgrColor(0x00C0C0C0));
 
     support_titre = new QWidget(this);
     support_titre->setObjectName(QStringLiteral("support_titre"));
@@ -59,19 +59,19 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
     Etiqu_nom = new QLabel(etat.libelle(313) + QStringLiteral(" : ") + nom_, Support_bilan);
     Etiqu_nom->setObjectName(QStringLiteral("Etiqu_nom"));
     Etiqu_nom->setGeometry(twipsRect(360, 180, 7275, 435));
-    Etiqu_nom->setFont(police(QStringLiteral("Arial"), 18, true));
-    couleur_texte(Etiqu_nom, Qt::black);
+    Etiqu_nom->setFont(windowsFont(QStringLiteral("Arial"), 18, true));
+    setTextColor(Etiqu_nom, Qt::black);
 
     Forme4 = new Forme(Support_bilan, 8580, 240, 435, 375);
     btn_quitter = new LabelBouton(Support_bilan, QStringLiteral("btn_quitter"), QStringLiteral("x"),
-                         police(QStringLiteral("Arial"), 12), twipsRect(8580, 270, 435, 315));
+                         windowsFont(QStringLiteral("Arial"), 12), twipsRect(8580, 270, 435, 315));
     connect(btn_quitter, &LabelBouton::clicked, this, &QDialog::accept);
 
-    const QFont fleches = police(QStringLiteral("Wingdings"), 13.5);
+    const QFont fleches = windowsFont(QStringLiteral("Wingdings"), 13.5);
     for (int k = 0; k < 7; ++k) {
         // The arrow sits at the top, above its column's heading.
         btn_trier[k] =
-            new LabelBouton(Support_bilan, QStringLiteral("btn_trier(%1)").arg(k), wingdings(242), fleches,
+            new LabelBouton(Support_bilan, QStringLiteral("btn_trier(%1)").arg(k), wingdingsGlyph(242), fleches,
                             twipsRect(kTris[k].x, 660, kTris[k].largeur, 495), Qt::AlignHCenter | Qt::AlignTop);
         btn_trier[k]->setAccessibleName(etat.libelle(315));
         connect(btn_trier[k], &LabelBouton::clicked, this, [this, k] { trier(k); });
@@ -81,20 +81,20 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
     Etiqu_libelle->setObjectName(QStringLiteral("Etiqu_libellé"));
     Etiqu_libelle->setGeometry(twipsRect(150, 900, 8895, 255));
     Etiqu_libelle->setFrameShape(QFrame::Box);
-    Etiqu_libelle->setFont(police(QStringLiteral("Courier New"), 8.25));
-    couleur_texte(Etiqu_libelle, couleur_bgr(kMarine));
+    Etiqu_libelle->setFont(windowsFont(QStringLiteral("Courier New"), 8.25));
+    setTextColor(Etiqu_libelle, bgrColor(kMarine));
 
     liste_bilan = new QListWidget(Support_bilan);
     liste_bilan->setObjectName(QStringLiteral("liste_bilan"));
     liste_bilan->setGeometry(twipsRect(120, 1140, 8955, 3810));
     liste_bilan->setSelectionMode(QAbstractItemView::ExtendedSelection);
     liste_bilan->setUniformItemSizes(true);
-    liste_bilan->setFont(police(QStringLiteral("Courier New"), 8.25));
-    couleur_fond(liste_bilan, couleur_bgr(0x00C0C0C0));
-    couleur_texte(liste_bilan, couleur_bgr(kMarine));
+    liste_bilan->setFont(windowsFont(QStringLiteral("Courier New"), 8.25));
+    setBackgroundColor(liste_bilan, bgrColor(0x00C0C0C0));
+    setTextColor(liste_bilan, bgrColor(kMarine));
     liste_bilan->setAccessibleName(etat.libelle(313));
 
-    const QFont petite = police(QStringLiteral("MS Sans Serif"), 8.25);
+    const QFont petite = windowsFont(QStringLiteral("MS Sans Serif"), 8.25);
     btn_imprimer = new LabelBouton(Support_bilan, QStringLiteral("btn_imprimer"), etat.libelle(13), petite,
                           twipsRect(180, 5160, 1095, 255));
     btn_effacer = new LabelBouton(Support_bilan, QStringLiteral("btn_effacer"), etat.libelle(19), petite,
@@ -109,8 +109,8 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
     Etiqu_conseil->setGeometry(twipsRect(2760, 5130, 5895, 465));
     Etiqu_conseil->setAlignment(Qt::AlignCenter);
     Etiqu_conseil->setWordWrap(true);
-    Etiqu_conseil->setFont(police(QStringLiteral("Arial"), 8.25));
-    couleur_texte(Etiqu_conseil, couleur_bgr(0x00000080));
+    Etiqu_conseil->setFont(windowsFont(QStringLiteral("Arial"), 8.25));
+    setTextColor(Etiqu_conseil, bgrColor(0x00000080));
     Etiqu_conseil->installEventFilter(this);
     new Conseils(Etiqu_conseil, etat,
                  {{this, 0},
@@ -155,8 +155,8 @@ void bilan::trier(int k)
 void bilan::ranger(QStringList lignes, int k)
 {
     for (LabelBouton *b : btn_trier)
-        couleur_texte(b, couleur_qb(1));
-    couleur_texte(btn_trier[k], couleur_qb(4));
+        setTextColor(b, qbColor(1));
+    setTextColor(btn_trier[k], qbColor(4));
     {
         // Every line of the file takes part, however many there are.
         Sablier sablier;

@@ -22,16 +22,16 @@ bilanjr::bilanjr(EtatPartage &etat, QWidget *parent)
     setObjectName(QStringLiteral("bilanjr"));
     setWindowTitle(etat.libelle(40));
     setFixedSize(twips(5670), twips(2880));
-    setFont(police(QStringLiteral("MS Sans Serif"), 8.25, true));
-    couleur_fond(this, Qt::white);
+    setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    setBackgroundColor(this, Qt::white);
 
     Etiqu_explic = new QLabel(etat.libelle(45), this);
     Etiqu_explic->setObjectName(QStringLiteral("Etiqu_explic"));
     Etiqu_explic->setGeometry(twipsRect(540, 120, 4455, 675));
     Etiqu_explic->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Etiqu_explic->setWordWrap(true);
-    Etiqu_explic->setFont(police(QStringLiteral("MS Sans Serif"), 8.25));
-    couleur_texte(Etiqu_explic, Qt::black);
+    Etiqu_explic->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
+    setTextColor(Etiqu_explic, Qt::black);
 
     for (int i = 0; i < 4; ++i) {
         auto *o = new QRadioButton(etat.libelle(41 + i), this);
@@ -48,7 +48,7 @@ bilanjr::bilanjr(EtatPartage &etat, QWidget *parent)
     btn_ok->setDefault(true);
     connect(btn_ok, &QPushButton::clicked, this, &bilanjr::valider);
 
-    const QRect e = ecran();
+    const QRect e = screenArea();
     move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
 }
 

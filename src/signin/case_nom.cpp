@@ -27,8 +27,8 @@ void CaseNom::colorer(int fond, int texte)
 void CaseNom::appliquer()
 {
     QPalette p = palette();
-    p.setColor(QPalette::Window, couleur_qb(fond_));
-    p.setColor(QPalette::WindowText, couleur_qb(texte_));
+    p.setColor(QPalette::Window, qbColor(fond_));
+    p.setColor(QPalette::WindowText, qbColor(texte_));
     setPalette(p);
 }
 

@@ -45,8 +45,8 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
 {
     setObjectName(QStringLiteral("Choix_elv"));
     setWindowTitle(etat.libelle(800));
-    couleur_fond(this, couleur_qb(8));
-    const QRect e = ecran();
+    setBackgroundColor(this, qbColor(8));
+    const QRect e = screenArea();
     setGeometry(e);
 
     // Name panel, centred across, with 60 % of the free height above it.
@@ -54,17 +54,17 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     support_noms->setObjectName(QStringLiteral("support_noms"));
     support_noms->resize(twips(9435), twips(5835));
     support_noms->move((e.width() - support_noms->width()) / 2, int((e.height() - support_noms->height()) * 0.6));
-    couleur_fond(support_noms, couleur_qb(7));
+    setBackgroundColor(support_noms, qbColor(7));
     // The slots and the name edit box take the panel's font; the other
     // controls set their own.
-    support_noms->setFont(police(QStringLiteral("MS Sans Serif"), 13.5, true));
+    support_noms->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 13.5, true));
     new Forme(support_noms, 0, 0, 9435, 5835); // its single border
     support_noms->hide();
 
     support_titre = new QWidget(this);
     support_titre->setObjectName(QStringLiteral("support_titre"));
     support_titre->setGeometry(support_noms->x() + twips(300), support_noms->y() - twips(800), twips(7215), twips(735));
-    couleur_fond(support_titre, couleur_qb(8));
+    setBackgroundColor(support_titre, qbColor(8));
     support_titre->hide();
 
     dessin_logo = new QLabel(support_titre);
@@ -79,19 +79,19 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     Liste_classes = new QComboBox(support_noms);
     Liste_classes->setObjectName(QStringLiteral("Liste_classes"));
     Liste_classes->setGeometry(twipsRect(660, 210, 3435, 360));
-    Liste_classes->setFont(police(QStringLiteral("MS Sans Serif"), 9.75, true));
+    Liste_classes->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     Liste_classes->setEditable(false);
 
-    const QFont fleches = police(QStringLiteral("Wingdings"), 18);
-    btn_classePrecedente = new LabelBouton(support_noms, QStringLiteral("btn_classePrécédente"), wingdings(0xEF),
+    const QFont fleches = windowsFont(QStringLiteral("Wingdings"), 18);
+    btn_classePrecedente = new LabelBouton(support_noms, QStringLiteral("btn_classePrécédente"), wingdingsGlyph(0xEF),
                                            fleches, twipsRect(240, 210, 375, 375), Qt::AlignLeft | Qt::AlignVCenter);
-    btn_ClasseSuivante = new LabelBouton(support_noms, QStringLiteral("btn_ClasseSuivante"), wingdings(0xF0), fleches,
+    btn_ClasseSuivante = new LabelBouton(support_noms, QStringLiteral("btn_ClasseSuivante"), wingdingsGlyph(0xF0), fleches,
                                          twipsRect(4140, 210, 375, 375), Qt::AlignRight | Qt::AlignVCenter);
-    Etiqu_classe = new LabelBouton(support_noms, QStringLiteral("Etiqu_classe"), wingdings('4'),
-                                   police(QStringLiteral("Wingdings"), 13.5), twipsRect(4620, 210, 435, 375));
+    Etiqu_classe = new LabelBouton(support_noms, QStringLiteral("Etiqu_classe"), wingdingsGlyph('4'),
+                                   windowsFont(QStringLiteral("Wingdings"), 13.5), twipsRect(4620, 210, 435, 375));
     Etiqu_classe->setFrameShape(QFrame::Box);
     btn_quitter = new LabelBouton(support_noms, QStringLiteral("btn_quitter"), QStringLiteral("x"),
-                                  police(QStringLiteral("Arial"), 12), twipsRect(8760, 270, 435, 315));
+                                  windowsFont(QStringLiteral("Arial"), 12), twipsRect(8760, 270, 435, 315));
     btn_classePrecedente->setAccessibleName(etat.libelle(147));
     btn_ClasseSuivante->setAccessibleName(etat.libelle(146));
     Etiqu_classe->setAccessibleName(etat.libelle(150));
@@ -124,7 +124,7 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     saisie_nom->resize(twips(2175), twips(360));
     saisie_nom->setFrame(false);
     saisie_nom->setMaxLength(14);
-    couleur_texte(saisie_nom, couleur_qb(1));
+    setTextColor(saisie_nom, qbColor(1));
     saisie_nom->setValidator(new ValidateurCp1252(saisie_nom));
     saisie_nom->hide();
 
@@ -132,8 +132,8 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     Etiqu_conseil->setObjectName(QStringLiteral("Etiqu_conseil"));
     Etiqu_conseil->setGeometry(twipsRect(180, 5460, 9015, 225));
     Etiqu_conseil->setAlignment(Qt::AlignCenter);
-    Etiqu_conseil->setFont(police(QStringLiteral("MS Sans Serif"), 8.25));
-    couleur_texte(Etiqu_conseil, couleur_qb(4));
+    Etiqu_conseil->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
+    setTextColor(Etiqu_conseil, qbColor(4));
 
     new Conseils(Etiqu_conseil, etat,
                  {{this, 0},
@@ -294,7 +294,7 @@ void Choix_elv::charger_groupe()
 
 void Choix_elv::actualiser_navigation()
 {
-    couleur_texte(Etiqu_classe, couleur_qb(1));
+    setTextColor(Etiqu_classe, qbColor(1));
     btn_classePrecedente->setEnabled(position_ > 0);
     Ligne1->setVisible(position_ <= 0);
     Ligne2->setVisible(position_ <= 0);

@@ -56,15 +56,15 @@ ouvrir::ouvrir(EtatPartage &etat, const QStringList &entrees, QWidget *parent)
     setObjectName(QStringLiteral("ouvrir"));
     setWindowTitle(etat.libelle(300) + QStringLiteral(" - ") + etat.nom_eleve);
     setFixedSize(twips(7050), twips(5295));
-    couleur_fond(this, couleur_qb(7));
+    setBackgroundColor(this, qbColor(7));
     etat.fichier_courant.clear();
 
     Liste_disponibles = new QListWidget(this);
     Liste_disponibles->setObjectName(QStringLiteral("Liste_disponibles"));
     Liste_disponibles->setGeometry(twipsRect(120, 120, 6795, 4620));
-    Liste_disponibles->setFont(police(QStringLiteral("Courier New"), 12, true));
-    couleur_fond(Liste_disponibles, couleur_qb(7));
-    couleur_texte(Liste_disponibles, couleur_qb(1));
+    Liste_disponibles->setFont(windowsFont(QStringLiteral("Courier New"), 12, true));
+    setBackgroundColor(Liste_disponibles, qbColor(7));
+    setTextColor(Liste_disponibles, qbColor(1));
     Liste_disponibles->setAccessibleName(etat.libelle(301));
     // The titles are what pupils read; the file names past the edge are cut.
     Liste_disponibles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -78,7 +78,7 @@ ouvrir::ouvrir(EtatPartage &etat, const QStringList &entrees, QWidget *parent)
     Forme4 = new Forme(this, 6480, 4830, 435, 375);
     Forme4->setObjectName(QStringLiteral("Forme4"));
     btn_annuler = new LabelBouton(this, QStringLiteral("btn_annuler"), QStringLiteral("x"),
-                                  police(QStringLiteral("Arial"), 12), twipsRect(6480, 4860, 435, 315));
+                                  windowsFont(QStringLiteral("Arial"), 12), twipsRect(6480, 4860, 435, 315));
     btn_annuler->setAccessibleName(etat.libelle(302));
     connect(btn_annuler, &LabelBouton::clicked, this, &QDialog::reject);
 
@@ -86,13 +86,13 @@ ouvrir::ouvrir(EtatPartage &etat, const QStringList &entrees, QWidget *parent)
     Etiqu_conseil->setObjectName(QStringLiteral("Etiqu_conseil"));
     Etiqu_conseil->setGeometry(twipsRect(600, 4920, 5835, 195));
     Etiqu_conseil->setAlignment(Qt::AlignCenter);
-    Etiqu_conseil->setFont(police(QStringLiteral("MS Sans Serif"), 8.25));
-    couleur_texte(Etiqu_conseil, couleur_qb(4));
+    Etiqu_conseil->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
+    setTextColor(Etiqu_conseil, qbColor(4));
     new Conseils(Etiqu_conseil, etat,
                  {{this, 0}, {Etiqu_conseil, 0}, {Liste_disponibles, 301}, {btn_annuler, 302}});
 
     Liste_disponibles->installEventFilter(this);
-    const QRect e = ecran();
+    const QRect e = screenArea();
     move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
 }
 

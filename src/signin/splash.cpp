@@ -39,8 +39,8 @@ splash::splash(const EtatPartage &etat, QWidget *parent)
     etiq->setGeometry(twipsRect(120, 1740, 3075, 795));
     etiq->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     etiq->setWordWrap(true);
-    etiq->setFont(police(QStringLiteral("Arial"), 9.75));
-    couleur_texte(etiq, couleur_qb(9));
+    etiq->setFont(windowsFont(QStringLiteral("Arial"), 9.75));
+    setTextColor(etiq, qbColor(9));
     etiq->setCursor(doigt);
     etiq->installEventFilter(this);
 
@@ -50,7 +50,7 @@ splash::splash(const EtatPartage &etat, QWidget *parent)
     Btn_Ok->setDefault(true);
     connect(Btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    const QRect e = ecran();
+    const QRect e = screenArea();
     move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
 }
 

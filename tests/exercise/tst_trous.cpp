@@ -100,7 +100,7 @@ private slots:
         // and as long as the longest answer.
         QCOMPARE(t.trou.size(), 4);
         const QFontMetrics fm(t.trou[0]->font());
-        QCOMPARE(t.trou[0]->font().family(), police(s.etat.libelle(377), 8.25).family());
+        QCOMPARE(t.trou[0]->font().family(), windowsFont(s.etat.libelle(377), 8.25).family());
         int largeur = 0;
         for (const char16_t *r : {u"chat", u"tapis", u"cœur", u"mange"})
             largeur = qMax(largeur, fm.horizontalAdvance(QString::fromUtf16(r)));
@@ -133,8 +133,8 @@ private slots:
         QCOMPARE(s.champ(4), QStringLiteral("2"));
         QCOMPARE(s.champ(6), QStringLiteral("1"));
         QCOMPARE(s.trou(1)->text(), QString());
-        QCOMPARE(s.trou(1)->palette().color(QPalette::Base), couleur_qb(15));
-        QCOMPARE(s.trou(0)->palette().color(QPalette::Base), couleur_qb(7));
+        QCOMPARE(s.trou(1)->palette().color(QPalette::Base), qbColor(15));
+        QCOMPARE(s.trou(0)->palette().color(QPalette::Base), qbColor(7));
         QCOMPARE(s.trou(0)->focusPolicy(), Qt::ClickFocus);
         QCOMPARE(s.trou(1)->focusPolicy(), Qt::StrongFocus);
         QCOMPARE(t.focusWidget(), s.trou(1));
@@ -189,10 +189,10 @@ private slots:
         QTest::keyClicks(s.trou(1), QStringLiteral("sol"));
         t.btn_abandonner->click();
         QCOMPARE(s.trou(0)->text(), QStringLiteral("chat"));
-        QCOMPARE(s.trou(0)->palette().color(QPalette::Text), couleur_qb(1));
+        QCOMPARE(s.trou(0)->palette().color(QPalette::Text), qbColor(1));
         for (int j : {1, 2, 3}) {
-            QCOMPARE(s.trou(j)->palette().color(QPalette::Text), couleur_qb(4));
-            QCOMPARE(s.trou(j)->palette().color(QPalette::Base), couleur_qb(7));
+            QCOMPARE(s.trou(j)->palette().color(QPalette::Text), qbColor(4));
+            QCOMPARE(s.trou(j)->palette().color(QPalette::Base), qbColor(7));
         }
         QCOMPARE(s.trou(1)->text(), QStringLiteral("tapis"));
         QCOMPARE(s.trou(2)->text(), QStringLiteral("cœur"));

@@ -131,7 +131,7 @@ private slots:
         AppliTemporaire a;
         QList<QUrl> ouverts;
         bool reussit = true;
-        remplacer_ouvreur([&](const QUrl &u) { ouverts.append(u); return reussit; });
+        replaceOpener([&](const QUrl &u) { ouverts.append(u); return reussit; });
         const QString doc = a.etat.chemin_bilan + "BILAN.RTF";
         ouvrir_document(a.etat, doc); // missing: silent, nothing started
         QVERIFY(ouverts.isEmpty());
@@ -148,7 +148,7 @@ private slots:
         ouvrir_document(a.etat, doc);
         QCOMPARE(texte, a.etat.libelle(587));
         QCOMPARE(titre, QStringLiteral("VELM"));
-        remplacer_ouvreur({});
+        replaceOpener({});
     }
 
     void selectionPresent()

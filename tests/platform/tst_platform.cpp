@@ -167,7 +167,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(double, value);
-        QCOMPARE(lire_nombre(text), value);
+        QCOMPARE(readNumber(text), value);
     }
 
     void privateTemporaryFolder()

@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(b.Etiqu_libelle->text(), r.etat.libelle(830) + "4");
         QCOMPARE(b.Etiqu_nom->text(), QStringLiteral("Résultats : Zoé"));
         for (int k = 0; k < 7; ++k)
-            QCOMPARE(b.btn_trier[k]->palette().color(QPalette::WindowText), couleur_qb(k == 0 ? 4 : 1));
+            QCOMPARE(b.btn_trier[k]->palette().color(QPalette::WindowText), qbColor(k == 0 ? 4 : 1));
         QCOMPARE(b.btn_trier[1]->geometry(), twipsRect(1080, 660, 4635, 495));
         QCOMPARE(b.btn_trier[0]->text(), QStringLiteral("⇩"));
         QCOMPARE(b.liste_bilan->geometry(), twipsRect(120, 1140, 8955, 3810));
@@ -98,8 +98,8 @@ private slots:
 
         QTest::mouseClick(b.btn_trier[6], Qt::LeftButton);
         QCOMPARE(dates(b), (QStringList{"26-03-01", "26-01-05", "25-12-24", "26-02-11"}));
-        QCOMPARE(b.btn_trier[6]->palette().color(QPalette::WindowText), couleur_qb(4));
-        QCOMPARE(b.btn_trier[0]->palette().color(QPalette::WindowText), couleur_qb(1));
+        QCOMPARE(b.btn_trier[6]->palette().color(QPalette::WindowText), qbColor(4));
+        QCOMPARE(b.btn_trier[0]->palette().color(QPalette::WindowText), qbColor(1));
         // Titles on their codes: É (0xC9), then "{", then the letters.
         QTest::mouseClick(b.btn_trier[1], Qt::LeftButton);
         QCOMPARE(dates(b), (QStringList{"25-12-24", "26-02-11", "26-01-05", "26-03-01"}));
@@ -171,7 +171,7 @@ private slots:
         QTEST(lire(r.fichier_resultats()), "reste");
         if (niveau == 0)
             QCOMPARE(question, r.etat.libelle(318));
-        QCOMPARE(b.btn_effacer->palette().color(QPalette::WindowText), couleur_qb(1));
+        QCOMPARE(b.btn_effacer->palette().color(QPalette::WindowText), qbColor(1));
 
         // Opening again shows what is left, with its count.
         bilan encore(r.etat);
@@ -364,7 +364,7 @@ private slots:
         const QByteArray journal = toCp1252(prologue_rtf()) + "\r\nentry\\par\r\n";
         ecrire(a.etat.chemin_bilan + "bilan.rtf", journal);
         QList<QUrl> ouverts;
-        const Ouvreur avant = remplacer_ouvreur([&](const QUrl &u) { ouverts << u; return true; });
+        const Opener avant = replaceOpener([&](const QUrl &u) { ouverts << u; return true; });
         Choix_elv f(a.etat);
         f.show();
         QString titre;
@@ -384,7 +384,7 @@ private slots:
             reponses << bouton(oui ? QMessageBox::Yes : QMessageBox::No);
         enchainer(reponses);
         f.quitter();
-        remplacer_ouvreur(avant);
+        replaceOpener(avant);
         QVERIFY(!f.isVisible());
         QCOMPARE(titre, a.etat.libelle(40));
         QCOMPARE(QFile::exists(a.etat.chemin_bilan + "bilan.rtf"), garde);

@@ -59,14 +59,14 @@ private slots:
     {
         AppliTemporaire a;
         Choix_elv f(a.etat);
-        const QRect e = ecran();
+        const QRect e = screenArea();
         QCOMPARE(f.windowTitle(), a.etat.libelle(800));
         QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(f.palette().color(QPalette::Window), couleur_qb(8));
+        QCOMPARE(f.palette().color(QPalette::Window), qbColor(8));
         QCOMPARE(f.support_noms->size(), QSize(twips(9435), twips(5835)));
         QCOMPARE(f.support_noms->x(), (e.width() - twips(9435)) / 2);
         QCOMPARE(f.support_noms->y(), int((e.height() - twips(5835)) * 0.6));
-        QCOMPARE(f.support_noms->palette().color(QPalette::Window), couleur_qb(7));
+        QCOMPARE(f.support_noms->palette().color(QPalette::Window), qbColor(7));
         QCOMPARE(f.support_titre->geometry(),
                  QRect(f.support_noms->x() + twips(300), f.support_noms->y() - twips(800), twips(7215), twips(735)));
         for (int i : {0, 1}) {
@@ -79,9 +79,9 @@ private slots:
         QCOMPARE(f.Etiqu_titre[1]->palette().color(QPalette::WindowText), QColor(Qt::white));
         QVERIFY(!f.dessin_logo->pixmap().isNull()); // LOGODRN.BMP loaded
         QCOMPARE(f.dessin_logo->pos(), twipsPoint(60, 60));
-        QCOMPARE(f.Etiqu_conseil->palette().color(QPalette::WindowText), couleur_qb(4));
+        QCOMPARE(f.Etiqu_conseil->palette().color(QPalette::WindowText), qbColor(4));
         QCOMPARE(f.btn_quitter->text(), QStringLiteral("x"));
-        QCOMPARE(f.btn_quitter->palette().color(QPalette::WindowText), couleur_qb(1));
+        QCOMPARE(f.btn_quitter->palette().color(QPalette::WindowText), qbColor(1));
         QVERIFY(!f.saisie_nom->isVisibleTo(&f));
         QVERIFY(f.Ligne1->isVisibleTo(&f) && f.Ligne2->isVisibleTo(&f));
         QVERIFY(!f.Ligne3->isVisibleTo(&f) && !f.Ligne4->isVisibleTo(&f));
@@ -197,7 +197,7 @@ private slots:
     {
         AppliTemporaire a;
         QList<QUrl> ouverts;
-        remplacer_ouvreur([&](const QUrl &u) { ouverts.append(u); return true; });
+        replaceOpener([&](const QUrl &u) { ouverts.append(u); return true; });
         {
             splash s(a.etat);
             QCOMPARE(s.windowTitle(), QStringLiteral("VELM - les exerciseurs"));
@@ -205,7 +205,7 @@ private slots:
             QCOMPARE(s.Image1->geometry(), twipsRect(120, 60, 3000, 1605));
             QVERIFY(!s.Image1->pixmap().isNull());
             QCOMPARE(s.etiq->geometry(), twipsRect(120, 1740, 3075, 795));
-            QCOMPARE(s.etiq->palette().color(QPalette::WindowText), couleur_qb(9));
+            QCOMPARE(s.etiq->palette().color(QPalette::WindowText), qbColor(9));
             QVERIFY(s.etiq->text().startsWith(QStringLiteral("Découvrez les autres productions de l'auteur sur le site")));
             QCOMPARE(s.Btn_Ok->geometry(), twipsRect(960, 2640, 1275, 315));
             QCOMPARE(s.Btn_Ok->text(), a.etat.libelle(16));
@@ -225,7 +225,7 @@ private slots:
             quand_modal([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("Btn_Ok"))->click(); });
             QCOMPARE(s.exec(), int(QDialog::Accepted));
         }
-        remplacer_ouvreur({});
+        replaceOpener({});
     }
 
     void startUpEndsWithWelcome()

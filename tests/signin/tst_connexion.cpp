@@ -374,12 +374,12 @@ private slots:
             touche(w, Qt::Key_F5);
             QCOMPARE(w.c(1)->text(), QStringLiteral("abc"));
             QCOMPARE(w.c(1)->fond(), 4);
-            QCOMPARE(w.c(1)->palette().color(QPalette::WindowText), couleur_qb(14));
+            QCOMPARE(w.c(1)->palette().color(QPalette::WindowText), qbColor(14));
             w.f->grab().save(QStringLiteral("choix_elv-mot_passe.png"));
             touche(w, Qt::Key_F5);
             QCOMPARE(w.c(1)->text(), QStringLiteral("Hugo"));
             QCOMPARE(w.c(1)->fond(), 4);
-            QCOMPARE(w.c(1)->palette().color(QPalette::WindowText), couleur_qb(15));
+            QCOMPARE(w.c(1)->palette().color(QPalette::WindowText), qbColor(15));
             enchainer({saisie(QStringLiteral("faux"))});
             touche(w, Qt::Key_F6);
             QCOMPARE(w.c(1)->cache, QStringLiteral("abc"));
