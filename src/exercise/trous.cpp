@@ -2,6 +2,7 @@
 
 #include "exercise/disposition.h"
 #include "exercise/exercice.h"
+#include "exercise/partie.h"
 #include "exercise/resultats.h"
 #include "foundation/aide.h"
 #include "foundation/etat_partage.h"
@@ -9,7 +10,6 @@
 #include "foundation/global_ui.h"
 #include "foundation/label_bouton.h"
 #include "foundation/messages.h"
-#include "platform/numbers.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/twips.h"
@@ -47,18 +47,6 @@ constexpr struct {
                  {u'í', 960, 5520, Langue::Espagnol},  {u'ñ', 1320, 5520, Langue::Espagnol},
                  {u'ó', 1680, 5520, Langue::Espagnol}, {u'ú', 2040, 5520, Langue::Espagnol},
                  {u'æ', 2520, 5520, Langue::Francais}, {u'œ', 2880, 5520, Langue::Francais}};
-
-enum Champ { Date, Eleve, Titre, NbTrous, Justes, Aides, Erreurs, Secondes };
-
-void incrementer(QLabel *compteur)
-{
-    compteur->setText(QString::number(qlonglong(readNumber(compteur->text())) + 1));
-}
-
-QColor fond(const QLineEdit *t)
-{
-    return t->palette().color(QPalette::Base);
-}
 
 void dans_l_ordre_du_clavier(QLineEdit *t, bool oui)
 {
@@ -98,7 +86,9 @@ void trous::executer(EtatPartage &etat, QWidget *parent)
 }
 
 trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
-    : QDialog(parent, Qt::FramelessWindowHint), etat_(etat)
+    : QDialog(parent, Qt::FramelessWindowHint), etat_(etat),
+      partie_(std::make_unique<Partie>(exercice.trous, QDate::currentDate().toString(QStringLiteral("yy-MM-dd")),
+                                       etat.nom_eleve, exercice.titre))
 {
     Sablier sablier;
     setObjectName(QStringLiteral("trous"));
@@ -150,12 +140,12 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
         Etiqu_b[i]->move(twipsPoint(kBilan[i].titre, 60));
         Etiqu_b[i]->adjustSize();
 
-        Etiqu_bil[i] = new QLabel(QStringLiteral("0"), Image2);
+        Etiqu_bil[i] = new QLabel(Image2);
         Etiqu_bil[i]->setObjectName(QStringLiteral("Etiqu_bil(%1)").arg(i));
         Etiqu_bil[i]->setFont(valeurs);
         setTextColor(Etiqu_bil[i], bgrColor(0x00FFFF00));
         Etiqu_bil[i]->setGeometry(twips(kBilan[i].valeur), twips(360), twips(kBilan[i].largeur), hauteurValeur);
-        Etiqu_bil[i]->setAlignment(i >= NbTrous ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+        Etiqu_bil[i]->setAlignment(i >= 3 ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
         Etiqu_bil[i]->setAccessibleName(etat.libelle(850 + i));
     }
     new Ligne(Image2, 120, 300, 9000, 300, Qt::white);
@@ -192,11 +182,11 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
     chrono = new QTimer(this);
     chrono->setObjectName(QStringLiteral("chrono"));
     chrono->setInterval(1000);
-    connect(chrono, &QTimer::timeout, this, [this] { incrementer(Etiqu_bil[Secondes]); });
-
-    Etiqu_bil[Date]->setText(QDate::currentDate().toString(QStringLiteral("yy-MM-dd")));
-    Etiqu_bil[Eleve]->setText(etat.nom_eleve);
-    Etiqu_bil[Titre]->setText(exercice.titre);
+    connect(chrono, &QTimer::timeout, this, [this] {
+        partie_->seconde();
+        afficher_bilan();
+    });
+    afficher_bilan();
     if (exercice.aide) {
         btn_aide->show();
         fenetre_aide = new aide(etat, this);
@@ -230,12 +220,26 @@ trous::Gabarit trous::relever_reponses(const QList<Trou> &trous)
     const QFontMetrics fm(zone_texte_->font());
     Gabarit g;
     for (const Trou &t : trous) {
-        reponses_.append(t.reponse);
         g.largeur = qMax(g.largeur, fm.horizontalAdvance(t.reponse) * kTwipsPerPixel);
         g.longueur = qMax(g.longueur, t.reponse.size());
     }
-    Etiqu_bil[NbTrous]->setText(QString::number(reponses_.size()));
     return g;
+}
+
+void trous::afficher_bilan()
+{
+    const QStringList champs = partie_->champs();
+    for (int i = 0; i < 8; ++i)
+        Etiqu_bil[i]->setText(champs[i]);
+}
+
+QStringList trous::tapees() const
+{
+    QStringList t;
+    t.reserve(trou.size());
+    for (const QLineEdit *b : trou)
+        t.append(b->text());
+    return t;
 }
 
 void trous::disposer_texte(const QString &texte_exercice, const Gabarit &gabarit)
@@ -318,36 +322,21 @@ void trous::verifier()
     verification_ = true;
     chrono->stop();
     QCoreApplication::processEvents();
-    int faux = 0;
-    bool complet = true;
-    for (qsizetype j = 0; j < reponses_.size(); ++j) {
-        QLineEdit *t = trou[j];
-        switch (juger(t->text(), reponses_[j])) {
-        case Verdict::Vide:
-            complet = false;
-            break;
-        case Verdict::Faux:
+    const Partie::Verification v = partie_->verifier(tapees());
+    // The sounds play one after another, each gap painted before its sound.
+    for (const Partie::Changement &c : v.changements) {
+        QLineEdit *t = trou[c.trou];
+        const bool juste = c.verdict == Verdict::Juste;
+        if (!juste)
             t->clear();
-            dans_l_ordre_du_clavier(t, true);
-            setBackgroundColor(t, qbColor(15));
-            incrementer(Etiqu_bil[Erreurs]);
-            QCoreApplication::processEvents();
-            jouer_son(etat_, son_faux_);
-            ++faux;
-            break;
-        case Verdict::Juste:
-            if (fond(t) == qbColor(7))
-                break; // found right at an earlier check
-            incrementer(Etiqu_bil[Justes]);
-            setBackgroundColor(t, qbColor(7));
-            dans_l_ordre_du_clavier(t, false);
-            QCoreApplication::processEvents();
-            jouer_son(etat_, son_juste_);
-            break;
-        }
+        setBackgroundColor(t, qbColor(juste ? 7 : 15));
+        dans_l_ordre_du_clavier(t, !juste);
+        afficher_bilan();
+        QCoreApplication::processEvents();
+        jouer_son(etat_, juste ? son_juste_ : son_faux_);
     }
     verification_ = false;
-    if (!complet || faux > 0) {
+    if (!v.terminee) {
         for (QLineEdit *t : std::as_const(trou)) {
             if (t->focusPolicy() & Qt::TabFocus) {
                 t->setFocus();
@@ -373,12 +362,12 @@ void trous::abandonner()
 {
     if (verification_)
         return;
-    for (qsizetype j = 0; j < reponses_.size(); ++j) {
+    const QList<bool> justes = partie_->abandonner(tapees());
+    for (qsizetype j = 0; j < justes.size(); ++j) {
         QLineEdit *t = trou[j];
-        const bool juste = juger(t->text(), reponses_[j]) == Verdict::Juste;
-        if (!juste)
-            t->setText(reponses_[j]);
-        setTextColor(t, qbColor(juste ? 1 : 4));
+        if (!justes[j])
+            t->setText(partie_->reponse(j));
+        setTextColor(t, qbColor(justes[j] ? 1 : 4));
         setBackgroundColor(t, qbColor(7));
     }
     terminer();
@@ -386,17 +375,15 @@ void trous::abandonner()
 
 void trous::demander_aide()
 {
-    incrementer(Etiqu_bil[Aides]);
+    partie_->demander_aide();
+    afficher_bilan();
     if (fenetre_aide)
         fenetre_aide->exec();
 }
 
 void trous::quitter()
 {
-    QStringList champs;
-    for (QLabel *l : Etiqu_bil)
-        champs.append(l->text());
-    const Enregistrement e = enregistrer_resultat(etat_, ligne_resultat(champs));
+    const Enregistrement e = enregistrer_resultat(etat_, partie_->ligne());
     if (!e.fichier_resultats)
         message(this, etat_.libelle(904), etat_.libelle(800), Icone::Avertissement);
     if (!e.journal)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,6 +18,7 @@ namespace velm {
 struct EtatPartage;
 struct Exercice;
 struct Trou;
+class Partie;
 class Forme;
 class LabelBouton;
 class aide;
@@ -65,12 +68,14 @@ private:
         qsizetype longueur = 0;
     };
     Gabarit relever_reponses(const QList<Trou> &trous);
+    void afficher_bilan();
+    QStringList tapees() const;
     void disposer_texte(const QString &texte, const Gabarit &gabarit);
     void inserer(QChar c);
     void terminer(); // only Quit is left
 
     EtatPartage &etat_;
-    QStringList reponses_;
+    std::unique_ptr<Partie> partie_;
     QString son_juste_, son_faux_;
     QWidget *zone_texte_; // holds the words and boxes, in the exercise's font
     bool verification_ = false;

@@ -1,5 +1,6 @@
 #include "exercise/disposition.h"
 #include "exercise/exercice.h"
+#include "exercise/partie.h"
 #include "foundation/scaption1.h"
 
 #include <QTest>
@@ -190,6 +191,77 @@ private slots:
     {
         QFETCH(QString, tapee);
         QTEST(int(juger(tapee, u"le chat")), "verdict");
+    }
+
+    // A game of successive checks on the answers "le", "chat", "dort": each
+    // check lists the gaps that changed ("0+" found right, "1-" wrong) and
+    // whether it finished the exercise; the counters are read at the end.
+    void checks_data()
+    {
+        QTest::addColumn<QList<QStringList>>("tapees");
+        QTest::addColumn<QStringList>("changements");
+        QTest::addColumn<QString>("compteurs"); // right, wrong
+
+        QTest::newRow("all right at once") << QList<QStringList>{{" le", "chat ", "dort"}}
+                                           << QStringList{"0+ 1+ 2+ fini"} << "3 0";
+        QTest::newRow("empty gap counts nothing")
+            << QList<QStringList>{{"le", "", "dort"}, {"le", "chat", "dort"}}
+            << QStringList{"0+ 2+", "1+ fini"} << "3 0";
+        QTest::newRow("case and accents count")
+            << QList<QStringList>{{"Le", "chât", "dort"}, {"le", "chat", "dort"}}
+            << QStringList{"0- 1- 2+", "0+ 1+ fini"} << "3 2";
+        QTest::newRow("right gap not counted again")
+            << QList<QStringList>{{"le", "", ""}, {"le", "", ""}, {"le", "chat", "dort"}}
+            << QStringList{"0+", "", "1+ 2+ fini"} << "3 0";
+        QTest::newRow("right gap changed to wrong counts again")
+            << QList<QStringList>{{"le", "", ""}, {"la", "", ""}, {"le", "chat", "dort"}}
+            << QStringList{"0+", "0-", "0+ 1+ 2+ fini"} << "4 1";
+        QTest::newRow("right gap emptied stays found")
+            << QList<QStringList>{{"le", "", ""}, {"", "chat", "dort"}, {"le", "chat", "dort"}}
+            << QStringList{"0+", "1+ 2+", "fini"} << "3 0";
+    }
+    void checks()
+    {
+        QFETCH(QList<QStringList>, tapees);
+        QFETCH(QStringList, changements);
+        QFETCH(QString, compteurs);
+        const QList<Trou> trous = relever_trous(QStringLiteral("<le> <chat> <dort>"), nullptr);
+        Partie p(trous, QStringLiteral("26-12-13"), QStringLiteral("Lou"), QStringLiteral("Le chat"));
+        QStringList vus;
+        for (const QStringList &t : tapees) {
+            const Partie::Verification v = p.verifier(t);
+            QStringList l;
+            for (const Partie::Changement &c : v.changements)
+                l.append(QString::number(c.trou) + (c.verdict == Verdict::Juste ? u'+' : u'-'));
+            if (v.terminee)
+                l.append(QStringLiteral("fini"));
+            vus.append(l.join(u' '));
+        }
+        QCOMPARE(vus, changements);
+        const QStringList champs = p.champs();
+        QCOMPARE(champs[4] + u' ' + champs[6], compteurs);
+        QCOMPARE(champs[3], QStringLiteral("3"));
+    }
+
+    void giveUpHelpsAndLine()
+    {
+        Partie p(relever_trous(QStringLiteral("<le> <chat>"), nullptr), QStringLiteral("26-12-13"),
+                 QStringLiteral("Lou"), QStringLiteral("Le chat"));
+        QCOMPARE(p.abandonner({QStringLiteral(" le "), QStringLiteral("chien")}), (QList<bool>{true, false}));
+        p.demander_aide();
+        p.demander_aide();
+        p.seconde();
+        QCOMPARE(p.champs(), (QStringList{"26-12-13", "Lou", "Le chat", "2", "0", "2", "0", "1"}));
+        // Giving up counts nothing; the pupil's name is not in the line.
+        QCOMPARE(p.ligne(), QStringLiteral("26-12-13|%1|   2|   0|   2|   0|   1|")
+                                .arg(QStringLiteral("Le chat").leftJustified(45)));
+    }
+
+    void noGapFinishesAtOnce()
+    {
+        Partie p({}, {}, {}, {});
+        QVERIFY(p.verifier({}).terminee);
+        QCOMPARE(p.champs()[3], QStringLiteral("0"));
     }
 
     void writingOrderAndReadBack()
