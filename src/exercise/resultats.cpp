@@ -45,6 +45,16 @@ bool noter_journal(const EtatPartage &etat, const QString &nom, const QString &l
     return ajouter_au_journal(etat, entree_journal(etat, nom, ligne));
 }
 
+QString fichier_resultats_eleve(const EtatPartage &etat, int groupe, int eleve)
+{
+    return etat.libelle(802) + u'_' + deux_chiffres(groupe) + deux_chiffres(eleve) + QStringLiteral(".DAT");
+}
+
+QString motif_resultats_eleve(int groupe, int eleve)
+{
+    return QStringLiteral("????") + deux_chiffres(groupe) + deux_chiffres(eleve) + QStringLiteral(".DAT");
+}
+
 QString chemin_journal(const EtatPartage &etat)
 {
     return resolveCase(etat.chemin_bilan + QStringLiteral("BILAN.RTF"));

@@ -32,6 +32,13 @@ bool ajouter_au_journal(const EtatPartage &etat, const QString &texte);
 // the lines are protected so they cannot break the RTF.
 QString section_journal(const EtatPartage &etat, const QString &nom, const QStringList &lignes);
 
+// The result file of pupil k of a group: caption 802, "_", the group's and
+// the pupil's numbers in two digits, ".DAT" (no folder).
+QString fichier_resultats_eleve(const EtatPartage &etat, int groupe, int eleve);
+// The pattern that finds every result file of that pupil, whatever the
+// exercise folder's name: four characters, then the numbers and ".DAT".
+QString motif_resultats_eleve(int groupe, int eleve);
+
 // The journal's path, found without regard to case.
 QString chemin_journal(const EtatPartage &etat);
 

@@ -11,7 +11,6 @@
 #include "foundation/label_bouton.h"
 #include "foundation/messages.h"
 #include "platform/palette.h"
-#include "platform/screen.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -94,13 +93,7 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
     setObjectName(QStringLiteral("trous"));
     setWindowTitle(etat.libelle(800));
     setBackgroundColor(this, bgrColor(0x00808080));
-    const QRect e = screenArea();
-    setGeometry(e);
-
-    support_exo = new QWidget(this);
-    support_exo->setObjectName(QStringLiteral("support_exo"));
-    support_exo->resize(twips(kLargeurPanneau), twips(kHauteurPanneau));
-    support_exo->move((e.width() - support_exo->width()) / 2, int((e.height() - support_exo->height()) * 0.6));
+    support_exo = panneau_plein_ecran(this, QStringLiteral("support_exo"), kLargeurPanneau, kHauteurPanneau, 0.6);
     setBackgroundColor(support_exo, bgrColor(0x00C0C0C0));
 
     // Words and boxes live on one layer under the bar and the buttons, so
@@ -119,11 +112,7 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
     son_juste_ = etat.chemin_ressources + etat.libelle(405);
     son_faux_ = etat.chemin_ressources + etat.libelle(408);
 
-    support_titre = new QWidget(this);
-    support_titre->setObjectName(QStringLiteral("support_titre"));
-    titre_ombre(support_titre, etat.libelle(800), 60, 60, Etiqu_titre);
-    support_titre->adjustSize();
-    support_titre->move(support_exo->x() + twips(300), support_exo->y() - twips(800));
+    support_titre = velm::support_titre(this, support_exo, etat.libelle(800), 60, 60, Etiqu_titre);
 
     Image2 = new QWidget(support_exo);
     Image2->setObjectName(QStringLiteral("Image2"));

@@ -1,9 +1,9 @@
 #include "foundation/boite_saisie.h"
 
 #include "foundation/etat_partage.h"
+#include "foundation/global_ui.h"
 #include "foundation/validateur.h"
 #include "platform/palette.h"
-#include "platform/screen.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -52,9 +52,7 @@ boite_saisie::boite_saisie(EtatPartage &etat, QWidget *parent)
     connect(btn_ok, &QPushButton::clicked, this, [this] { fermer(saisie_texte->text().trimmed()); });
     connect(btn_annuler, &QPushButton::clicked, this, [this] { fermer(QString()); });
 
-    // Centred across, a little above the middle.
-    const QRect e = screenArea();
-    move(e.x() + (e.width() - width()) / 2, e.y() + int((e.height() - height()) / 2 * 0.85));
+    centrer_sur_ecran(this, 0.5 * 0.85); // a little above the middle
 }
 
 void boite_saisie::reject()
@@ -64,7 +62,8 @@ void boite_saisie::reject()
 
 void boite_saisie::fermer(const QString &reponse)
 {
-    etat_.fichier_courant = reponse;
+    reponse_ = reponse;
+    etat_.fichier_courant = saisie_texte->echoMode() == QLineEdit::Normal ? reponse : QString();
     hide();
     QCoreApplication::processEvents();
     done(reponse.isEmpty() ? Rejected : Accepted);
@@ -79,7 +78,7 @@ QString boite_saisie::demander(EtatPartage &etat, QWidget *parent, const QString
     boite.saisie_texte->setEchoMode(masque ? QLineEdit::Password : QLineEdit::Normal);
     boite.saisie_texte->setAccessibleName(invite);
     boite.exec();
-    return etat.fichier_courant;
+    return boite.reponse_;
 }
 
 } // namespace velm

@@ -9,15 +9,16 @@ namespace velm {
 
 struct EtatPartage;
 
-// The modal one-line prompt used for every password and short entry. It
-// answers in fichier_courant: the trimmed text after OK, empty after Cancel.
+// The modal one-line prompt used for every password and short entry. Its
+// answer is the trimmed text after OK, empty after Cancel; a plain answer is
+// also left in fichier_courant, a masked one (a password) never is.
 class boite_saisie final : public QDialog {
     Q_OBJECT
 public:
     boite_saisie(EtatPartage &etat, QWidget *parent = nullptr);
 
     // Sets the prompt, the length limit and the masking, shows the box, and
-    // returns fichier_courant.
+    // returns its answer.
     static QString demander(EtatPartage &etat, QWidget *parent, const QString &invite, int longueur_max,
                             bool masque);
 
@@ -34,6 +35,7 @@ private:
     void fermer(const QString &reponse);
 
     EtatPartage &etat_;
+    QString reponse_;
 };
 
 } // namespace velm

@@ -2,9 +2,12 @@
 // The hint line of a window: moving the mouse over a control shows that
 // control's caption in the window's Etiqu_conseil; over a background listed
 // with caption 0 it clears the line; other controls leave it as it is.
+#include <QColor>
 #include <QHash>
 #include <QObject>
+#include <QRect>
 
+class QFont;
 class QLabel;
 class QWidget;
 
@@ -20,6 +23,12 @@ struct Conseil {
 class Conseils final : public QObject {
 public:
     Conseils(QLabel *ligne, const EtatPartage &etat, std::initializer_list<Conseil> table);
+
+    // The window's Etiqu_conseil: centred text in `couleur`, at the place
+    // given in twips.
+    static QLabel *ligne(QWidget *parent, const QRect &place, const QFont &police, const QColor &couleur);
+
+    void ajouter(const Conseil &conseil);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

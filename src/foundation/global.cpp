@@ -70,6 +70,11 @@ QString brouiller(QStringView texte, int sens)
     return resultat;
 }
 
+bool memes_mots_de_passe(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 QString prologue_rtf()
 {
     return QStringLiteral(R"({\rtf1\ansi\ansicpg1252\deff0\deflang1036{\fonttbl{\f0\fswiss\fprq2\fcharset0 Arial;})"

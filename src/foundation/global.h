@@ -28,6 +28,10 @@ QString proteger_rtf(const QString &texte);
 // `sens` is non-zero (writing), added when it is 0 (reading).
 QString brouiller(QStringView texte, int sens);
 
+// Passwords match when they are equal apart from the case of each letter,
+// as the prompts have always compared them ("ß" is no "SS").
+bool memes_mots_de_passe(QStringView a, QStringView b);
+
 // The first line of every RTF document the program writes, without its end.
 QString prologue_rtf();
 

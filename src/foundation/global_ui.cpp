@@ -2,8 +2,10 @@
 
 #include "foundation/boite_saisie.h"
 #include "foundation/etat_partage.h"
+#include "foundation/global.h"
 #include "foundation/messages.h"
 #include "platform/palette.h"
+#include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/twips.h"
 
@@ -20,9 +22,9 @@ bool confirmer(EtatPartage &etat, QWidget *parent, const QString &question)
                == QMessageBox::Yes;
     }
     const QString reponse =
-        boite_saisie::demander(etat, parent, question + etat.saut_ligne + etat.libelle(120), 20, true).toUpper();
-    const bool maitre = !etat.mot_passe_maitre.isEmpty() && reponse == etat.mot_passe_maitre.toUpper();
-    return maitre || reponse == etat.mot_passe_groupe.toUpper();
+        boite_saisie::demander(etat, parent, question + etat.saut_ligne + etat.libelle(120), 20, true);
+    const bool maitre = !etat.mot_passe_maitre.isEmpty() && memes_mots_de_passe(reponse, etat.mot_passe_maitre);
+    return maitre || memes_mots_de_passe(reponse, etat.mot_passe_groupe);
 }
 
 void jouer_son(const EtatPartage &etat, const QString &chemin)
@@ -44,8 +46,22 @@ Sablier::~Sablier()
     QApplication::restoreOverrideCursor();
 }
 
-void titre_ombre(QWidget *support, const QString &texte, int x, int y, QLabel *etiquettes[2])
+QWidget *panneau_plein_ecran(QWidget *fenetre, const QString &nom, int largeur, int hauteur, double part)
 {
+    fenetre->setGeometry(screenArea());
+    auto *panneau = new QWidget(fenetre);
+    panneau->setObjectName(nom);
+    panneau->resize(twips(largeur), twips(hauteur));
+    panneau->move((fenetre->width() - panneau->width()) / 2, int((fenetre->height() - panneau->height()) * part));
+    return panneau;
+}
+
+QWidget *support_titre(QWidget *fenetre, const QWidget *panneau, const QString &texte, int x, int y,
+                       QLabel *etiquettes[2])
+{
+    auto *support = new QWidget(fenetre);
+    support->setObjectName(QStringLiteral("support_titre"));
+    support->setGeometry(panneau->x() + twips(300), panneau->y() - twips(800), twips(7215), twips(735));
     // Shadow first, so the white title is drawn over it.
     for (int i : {0, 1}) {
         auto *t = new QLabel(texte, support);
@@ -58,6 +74,13 @@ void titre_ombre(QWidget *support, const QString &texte, int x, int y, QLabel *e
         t->setAttribute(Qt::WA_TransparentForMouseEvents);
         etiquettes[i] = t;
     }
+    return support;
+}
+
+void centrer_sur_ecran(QWidget *fenetre, double part)
+{
+    const QRect e = screenArea();
+    fenetre->move(e.x() + (e.width() - fenetre->width()) / 2, e.y() + int((e.height() - fenetre->height()) * part));
 }
 
 } // namespace velm

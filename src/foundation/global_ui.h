@@ -1,6 +1,6 @@
 #pragma once
-// The prompts, the sound, the hourglass and the shadowed title shared by
-// the windows.
+// The prompts, the sound, the hourglass and the window furniture shared by
+// the windows: the full-screen panel, the shadowed title, dialog centring.
 #include <QString>
 
 class QLabel;
@@ -29,8 +29,20 @@ public:
     Sablier &operator=(const Sablier &) = delete;
 };
 
-// The program's title in white at (x, y) twips over its black shadow 60
-// twips lower and to the right; etiquettes[0] is the shadow.
-void titre_ombre(QWidget *support, const QString &texte, int x, int y, QLabel *etiquettes[2]);
+// Makes `fenetre` cover the whole screen and returns its panel `nom`:
+// `largeur` by `hauteur` twips, centred across, with the share `part` of the
+// free height above it.
+QWidget *panneau_plein_ecran(QWidget *fenetre, const QString &nom, int largeur, int hauteur, double part);
+
+// The support_titre of a full-screen window, 300 twips right of the panel's
+// left edge and 800 above it, holding the program's title in white at (x, y)
+// twips over its black shadow 60 twips lower and to the right;
+// etiquettes[0] is the shadow.
+QWidget *support_titre(QWidget *fenetre, const QWidget *panneau, const QString &texte, int x, int y,
+                       QLabel *etiquettes[2]);
+
+// Moves a top-level window to the middle of the screen across, with the
+// share `part` of the free height above it.
+void centrer_sur_ecran(QWidget *fenetre, double part = 0.5);
 
 } // namespace velm

@@ -95,12 +95,17 @@ bool nom_nu(QStringView nom)
            && !nom.contains(u':');
 }
 
+QString nom_de_l_entree(QStringView entree)
+{
+    return entree.mid(45).toString();
+}
+
 std::optional<QString> fichier_de_l_entree(const EtatPartage &etat, QStringView entree)
 {
-    const QStringView nom = entree.mid(45);
+    const QString nom = nom_de_l_entree(entree);
     if (!nom_nu(nom))
         return std::nullopt;
-    return dossier_exercices(etat) + u'/' + nom.toString();
+    return dossier_exercices(etat) + u'/' + nom;
 }
 
 std::optional<ListeExercices> lire_liste_exercices(const EtatPartage &etat, const QString &chemin)

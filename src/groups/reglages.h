@@ -52,6 +52,8 @@ struct ListeExercices {
 
 // A bare file name: no folder, drive or parent part.
 bool nom_nu(QStringView nom);
+// The file name an exercise list entry ends with, after its 45-column title.
+QString nom_de_l_entree(QStringView entree);
 // The exercise file an entry stands for, or nothing when its name is not bare.
 std::optional<QString> fichier_de_l_entree(const EtatPartage &etat, QStringView entree);
 

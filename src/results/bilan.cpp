@@ -11,7 +11,6 @@
 #include "foundation/messages.h"
 #include "platform/lines.h"
 #include "platform/palette.h"
-#include "platform/screen.h"
 #include "platform/twips.h"
 #include "results/tri.h"
 
@@ -19,6 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+
+#include <algorithm>
 
 namespace velm {
 namespace {
@@ -40,21 +41,10 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
     setWindowTitle(etat.libelle(313));
     setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     setBackgroundColor(this, bgrColor(0x00808080));
-    const QRect e = screenArea();
-    setGeometry(e);
-
-    Support_bilan = new QWidget(this);
-    Support_bilan->setObjectName(QStringLiteral("Support_bilan"));
-    Support_bilan->resize(twips(9195), twips(5775));
-    Support_bilan->move((e.width() - Support_bilan->width()) / 2,
-                        int((e.height() - Support_bilan->height()) * 0.75));
+    Support_bilan = panneau_plein_ecran(this, QStringLiteral("Support_bilan"), 9195, 5775, 0.75);
     setBackgroundColor(Support_bilan, bgrColor(0x00C0C0C0));
 
-    support_titre = new QWidget(this);
-    support_titre->setObjectName(QStringLiteral("support_titre"));
-    support_titre->setGeometry(Support_bilan->x() + twips(300), Support_bilan->y() - twips(800), twips(7215),
-                               twips(735));
-    titre_ombre(support_titre, etat.libelle(800), 60, 60, Etiqu_titre);
+    support_titre = velm::support_titre(this, Support_bilan, etat.libelle(800), 60, 60, Etiqu_titre);
 
     Etiqu_nom = new QLabel(etat.libelle(313) + QStringLiteral(" : ") + nom_, Support_bilan);
     Etiqu_nom->setObjectName(QStringLiteral("Etiqu_nom"));
@@ -104,29 +94,19 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
     connect(btn_imprimer, &LabelBouton::clicked, this, &bilan::imprimer);
     connect(btn_effacer, &LabelBouton::clicked, this, &bilan::effacer);
 
-    Etiqu_conseil = new QLabel(Support_bilan);
-    Etiqu_conseil->setObjectName(QStringLiteral("Etiqu_conseil"));
-    Etiqu_conseil->setGeometry(twipsRect(2760, 5130, 5895, 465));
-    Etiqu_conseil->setAlignment(Qt::AlignCenter);
-    Etiqu_conseil->setWordWrap(true);
-    Etiqu_conseil->setFont(windowsFont(QStringLiteral("Arial"), 8.25));
-    setTextColor(Etiqu_conseil, bgrColor(0x00000080));
+    Etiqu_conseil = Conseils::ligne(Support_bilan, {2760, 5130, 5895, 465}, windowsFont(QStringLiteral("Arial"), 8.25),
+                                    bgrColor(0x00000080));
     Etiqu_conseil->installEventFilter(this);
-    new Conseils(Etiqu_conseil, etat,
-                 {{this, 0},
-                  {Support_bilan, 0},
-                  {Etiqu_libelle, 0},
-                  {liste_bilan, 320},
-                  {btn_imprimer, 321},
-                  {btn_effacer, 322},
-                  {btn_quitter, 323},
-                  {btn_trier[0], 315},
-                  {btn_trier[1], 315},
-                  {btn_trier[2], 315},
-                  {btn_trier[3], 315},
-                  {btn_trier[4], 315},
-                  {btn_trier[5], 315},
-                  {btn_trier[6], 315}});
+    auto *conseils = new Conseils(Etiqu_conseil, etat,
+                                  {{this, 0},
+                                   {Support_bilan, 0},
+                                   {Etiqu_libelle, 0},
+                                   {liste_bilan, 320},
+                                   {btn_imprimer, 321},
+                                   {btn_effacer, 322},
+                                   {btn_quitter, 323}});
+    for (LabelBouton *b : btn_trier)
+        conseils->ajouter({b, 315});
 
     charger_bilan();
 }
@@ -144,15 +124,11 @@ void bilan::charger_bilan()
     if (!contenu)
         return;
     // Sorted on the date before the list is filled: one filling, not two.
-    ranger(decodeLines(*contenu), 0);
+    lignes_ = decodeLines(*contenu);
+    trier(0);
 }
 
 void bilan::trier(int k)
-{
-    ranger(lignes(false), k);
-}
-
-void bilan::ranger(QStringList lignes, int k)
 {
     for (LabelBouton *b : btn_trier)
         setTextColor(b, qbColor(1));
@@ -160,21 +136,20 @@ void bilan::ranger(QStringList lignes, int k)
     {
         // Every line of the file takes part, however many there are.
         Sablier sablier;
-        tri_tas(lignes, kColonnesTri[k]);
+        tri_tas(lignes_, kColonnesTri[k]);
         liste_bilan->clear();
-        liste_bilan->addItems(lignes);
+        liste_bilan->addItems(lignes_);
     }
-    Etiqu_libelle->setText(etat_.libelle(830) + QString::number(liste_bilan->count()));
+    Etiqu_libelle->setText(etat_.libelle(830) + QString::number(lignes_.size()));
 }
 
-QStringList bilan::lignes(bool choisies) const
+QList<int> bilan::choisies() const
 {
-    QStringList l;
-    for (int i = 0; i < liste_bilan->count(); ++i) {
-        if (!choisies || liste_bilan->item(i)->isSelected())
-            l.append(liste_bilan->item(i)->text());
-    }
-    return l;
+    QList<int> rangs;
+    for (const QModelIndex &i : liste_bilan->selectionModel()->selectedRows())
+        rangs.append(i.row());
+    std::sort(rangs.begin(), rangs.end());
+    return rangs;
 }
 
 void bilan::effacer()
@@ -186,19 +161,22 @@ void bilan::effacer()
     }
     if (!confirmer(etat_, this, etat_.libelle(318)))
         return;
-    for (int i = liste_bilan->count() - 1; i >= 0; --i) {
-        if (liste_bilan->item(i)->isSelected())
-            delete liste_bilan->takeItem(i);
+    const QList<int> rangs = choisies();
+    for (auto i = rangs.crbegin(); i != rangs.crend(); ++i) {
+        lignes_.removeAt(*i);
+        delete liste_bilan->takeItem(*i);
     }
-    if (!remplacer_fichier(fichier_, octets_resultats(lignes(false))))
+    if (!remplacer_fichier(fichier_, octets_resultats(lignes_)))
         message(this, etat_.libelle(906), etat_.libelle(313), Icone::Avertissement);
     QCoreApplication::processEvents();
 }
 
 void bilan::imprimer()
 {
-    const QStringList choisies = lignes(true);
-    if (choisies.isEmpty()) {
+    QStringList lignes;
+    for (int i : choisies())
+        lignes.append(lignes_[i]);
+    if (lignes.isEmpty()) {
         message(this, etat_.libelle(317), etat_.libelle(313), Icone::Information);
         return;
     }
@@ -206,7 +184,7 @@ void bilan::imprimer()
     bool ecrit;
     {
         Sablier sablier;
-        ecrit = ajouter_au_journal(etat_, section_journal(etat_, nom_, choisies));
+        ecrit = ajouter_au_journal(etat_, section_journal(etat_, nom_, lignes));
     }
     if (!ecrit)
         message(this, etat_.libelle(905), etat_.libelle(313), Icone::Avertissement);

@@ -2,6 +2,7 @@
 // The results window of one pupil: the lines of the result file, sorted on
 // any column, erased or copied into the results journal.
 #include <QDialog>
+#include <QStringList>
 
 class QLabel;
 class QListWidget;
@@ -40,15 +41,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The lines of the list in its order, or only the selected ones.
-    QStringList lignes(bool choisies) const;
-    // Sorts the lines on the column of btn_trier(k) into the list.
-    void ranger(QStringList lignes, int k);
+    // The rows selected in the list, in list order.
+    QList<int> choisies() const;
 
     EtatPartage &etat_;
     // The pupil the window opened for, whatever the shared state says later.
     const QString fichier_;
     const QString nom_;
+    // The file's lines in the order the list shows them.
+    QStringList lignes_;
 };
 
 } // namespace velm

@@ -6,7 +6,6 @@
 #include "foundation/global_ui.h"
 #include "foundation/messages.h"
 #include "platform/palette.h"
-#include "platform/screen.h"
 #include "platform/twips.h"
 
 #include <QFile>
@@ -48,8 +47,7 @@ bilanjr::bilanjr(EtatPartage &etat, QWidget *parent)
     btn_ok->setDefault(true);
     connect(btn_ok, &QPushButton::clicked, this, &bilanjr::valider);
 
-    const QRect e = screenArea();
-    move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
+    centrer_sur_ecran(this);
 }
 
 int bilanjr::option() const

@@ -1,6 +1,6 @@
 #include "signin/case_nom.h"
 
-#include "foundation/global.h"
+#include "signin/liste_eleves.h"
 #include "platform/palette.h"
 
 #include <QMouseEvent>
@@ -42,25 +42,10 @@ void CaseNom::colorer_texte(int texte)
     colorer(fond_, texte);
 }
 
-void CaseNom::poser(const QString &nom, const QString &mot_passe)
+void CaseNom::poser(const Fiche &fiche)
 {
-    setText(nom);
-    cache = mot_passe;
-    mot_passe_montre = false;
-    colorer(vide() ? 8 : 1, 15);
-}
-
-void CaseNom::basculer_mot_passe()
-{
-    const QString montre = text();
-    setText(cache);
-    cache = montre;
-    mot_passe_montre = !mot_passe_montre;
-}
-
-bool CaseNom::vide() const
-{
-    return !mot_passe_montre && sans_espaces(text()).isEmpty();
+    setText(fiche.nom);
+    colorer(fiche.vide() ? 8 : 1, 15);
 }
 
 void CaseNom::mousePressEvent(QMouseEvent *event)

@@ -3,16 +3,15 @@
 
 namespace velm {
 
-// One slot of the name grid: its caption is what is shown, its hidden text
-// holds the pupil password while the name is shown, or the name while the
-// password is shown (then `mot_passe_montre` is set).
+struct Fiche;
+
+// One slot of the name grid: it shows a pupil's name, or their password
+// while the teacher looks at it, in the colours of the slot's state. The
+// pupils themselves are held by the main window.
 class CaseNom final : public QLabel {
     Q_OBJECT
 public:
     explicit CaseNom(QWidget *parent = nullptr);
-
-    QString cache;
-    bool mot_passe_montre = false;
 
     // Background and text colours by palette index.
     void colorer(int fond, int texte);
@@ -20,17 +19,9 @@ public:
     void colorer_texte(int texte);
     int fond() const { return fond_; }
 
-    // Holds a pupil (or none, with an empty name) at rest: name shown, blue
+    // Shows a pupil (or none, with an empty name) at rest: name shown, blue
     // or grey, white text.
-    void poser(const QString &nom, const QString &mot_passe);
-    // Shows the password in place of the name, or the name back.
-    void basculer_mot_passe();
-
-    // True when the slot holds no pupil.
-    bool vide() const;
-    // The pupil's name and password, wherever the slot shows them.
-    QString nom() const { return mot_passe_montre ? cache : text(); }
-    QString mot_passe() const { return mot_passe_montre ? text() : cache; }
+    void poser(const Fiche &fiche);
 
 signals:
     void appui(Qt::MouseButton bouton);

@@ -1,5 +1,6 @@
 #include "signin/choix_elv.h"
 
+#include "exercise/resultats.h"
 #include "exercise/trous.h"
 #include "foundation/boite_saisie.h"
 #include "foundation/c_fic.h"
@@ -14,7 +15,6 @@
 #include "groups/reglages.h"
 #include "platform/fsnames.h"
 #include "platform/palette.h"
-#include "platform/screen.h"
 #include "platform/twips.h"
 #include "results/bilan.h"
 #include "results/bilanjr.h"
@@ -46,14 +46,7 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     setObjectName(QStringLiteral("Choix_elv"));
     setWindowTitle(etat.libelle(800));
     setBackgroundColor(this, qbColor(8));
-    const QRect e = screenArea();
-    setGeometry(e);
-
-    // Name panel, centred across, with 60 % of the free height above it.
-    support_noms = new QWidget(this);
-    support_noms->setObjectName(QStringLiteral("support_noms"));
-    support_noms->resize(twips(9435), twips(5835));
-    support_noms->move((e.width() - support_noms->width()) / 2, int((e.height() - support_noms->height()) * 0.6));
+    support_noms = panneau_plein_ecran(this, QStringLiteral("support_noms"), 9435, 5835, 0.6);
     setBackgroundColor(support_noms, qbColor(7));
     // The slots and the name edit box take the panel's font; the other
     // controls set their own.
@@ -61,9 +54,8 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     new Forme(support_noms, 0, 0, 9435, 5835); // its single border
     support_noms->hide();
 
-    support_titre = new QWidget(this);
-    support_titre->setObjectName(QStringLiteral("support_titre"));
-    support_titre->setGeometry(support_noms->x() + twips(300), support_noms->y() - twips(800), twips(7215), twips(735));
+    // The logo sits at the title's left, over its shadow.
+    support_titre = velm::support_titre(this, support_noms, etat.libelle(800), 360, 60, Etiqu_titre);
     setBackgroundColor(support_titre, qbColor(8));
     support_titre->hide();
 
@@ -73,7 +65,6 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     dessin_logo->setCursor(Qt::PointingHandCursor);
     dessin_logo->setAccessibleName(QStringLiteral("logo"));
 
-    titre_ombre(support_titre, etat.libelle(800), 360, 60, Etiqu_titre);
     dessin_logo->raise();
 
     Liste_classes = new QComboBox(support_noms);
@@ -128,12 +119,8 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     saisie_nom->setValidator(new ValidateurCp1252(saisie_nom));
     saisie_nom->hide();
 
-    Etiqu_conseil = new QLabel(support_noms);
-    Etiqu_conseil->setObjectName(QStringLiteral("Etiqu_conseil"));
-    Etiqu_conseil->setGeometry(twipsRect(180, 5460, 9015, 225));
-    Etiqu_conseil->setAlignment(Qt::AlignCenter);
-    Etiqu_conseil->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
-    setTextColor(Etiqu_conseil, qbColor(4));
+    Etiqu_conseil = Conseils::ligne(support_noms, {180, 5460, 9015, 225},
+                                    windowsFont(QStringLiteral("MS Sans Serif"), 8.25), qbColor(4));
 
     new Conseils(Etiqu_conseil, etat,
                  {{this, 0},
@@ -185,7 +172,7 @@ void Choix_elv::quitter()
 
 void Choix_elv::closeEvent(QCloseEvent *event)
 {
-    if (fichier_existe(etat_.chemin_bilan + QStringLiteral("bilan.rtf"))) {
+    if (fichier_existe(chemin_journal(etat_))) {
         bilanjr resume(etat_, this);
         resume.exec();
     }
@@ -278,8 +265,9 @@ void Choix_elv::charger_groupe()
         if (groupes_.isEmpty() || !lire_liste_eleves(fichier_roster())) {
             // Nothing can be read or made: an empty grid, from which the next
             // arrow offers to create a group.
+            fiches_ = {};
             for (CaseNom *c : btn_nom)
-                c->poser({}, {});
+                c->poser({});
             groupes_.clear();
             Liste_classes->clear();
             position_ = -1;
@@ -344,8 +332,10 @@ bool Choix_elv::lire_liste_eleves(const QString &chemin)
     const std::optional<Fiches> fiches = velm::lire_liste_eleves(chemin);
     if (!fiches)
         return false;
+    fiches_ = *fiches;
+    montre_ = -1;
     for (int k = 0; k < kCases; ++k)
-        btn_nom[k]->poser((*fiches)[k].nom, (*fiches)[k].mot_passe);
+        btn_nom[k]->poser(fiches_[k]);
     return true;
 }
 
@@ -353,28 +343,26 @@ void Choix_elv::ecrire_eleve()
 {
     if (num_eleve < 0)
         return;
-    const CaseNom *c = btn_nom[num_eleve];
-    if (!ecrire_fiche(fichier_roster(), num_eleve, c->nom(), c->mot_passe()))
+    const Fiche &f = fiches_[num_eleve];
+    if (!ecrire_fiche(fichier_roster(), num_eleve, f.nom, f.mot_passe))
         message(this, etat_.libelle(906), etat_.libelle(800), Icone::Avertissement);
 }
 
 void Choix_elv::selectionner_eleve(int k)
 {
-    if (num_eleve >= 0 && !btn_nom[num_eleve]->vide())
+    if (num_eleve >= 0 && !fiches_[num_eleve].vide())
         btn_nom[num_eleve]->colorer(1, 15);
     num_eleve = k;
     btn_nom[k]->colorer(11, 1);
-    etat_.fichier_resultats =
-        etat_.libelle(802) + u'_' + deux_chiffres(etat_.num_groupe) + deux_chiffres(k) + QStringLiteral(".DAT");
-    etat_.nom_eleve = btn_nom[k]->text();
+    etat_.fichier_resultats = fichier_resultats_eleve(etat_, etat_.num_groupe, k);
+    etat_.nom_eleve = fiches_[k].nom;
 }
 
 void Choix_elv::deselectionner()
 {
-    if (num_eleve >= 0 && !btn_nom[num_eleve]->vide()) {
+    if (num_eleve >= 0 && !fiches_[num_eleve].vide()) {
         btn_nom[num_eleve]->colorer(1, 15);
-        if (btn_nom[num_eleve]->mot_passe_montre)
-            masquer_mot_passe();
+        masquer_mot_passe();
     }
     QCoreApplication::processEvents();
     num_eleve = -1;
@@ -382,9 +370,10 @@ void Choix_elv::deselectionner()
 
 void Choix_elv::masquer_mot_passe()
 {
-    if (num_eleve < 0 || !btn_nom[num_eleve]->mot_passe_montre)
+    if (num_eleve < 0 || montre_ != num_eleve)
         return;
-    btn_nom[num_eleve]->basculer_mot_passe();
+    montre_ = -1;
+    btn_nom[num_eleve]->setText(fiches_[num_eleve].nom);
     btn_nom[num_eleve]->colorer_texte(15);
 }
 
@@ -403,8 +392,8 @@ void Choix_elv::valider_saisie_nom()
     if (num_eleve >= 0) {
         CaseNom *c = btn_nom[num_eleve];
         if (!sans_espaces(saisie_nom->text()).isEmpty()) {
-            c->setText(saisie_nom->text());
-            c->cache.clear();
+            fiches_[num_eleve] = {saisie_nom->text(), {}};
+            c->setText(fiches_[num_eleve].nom);
             c->colorer_fond(1);
             ecrire_eleve();
             deselectionner();
@@ -422,7 +411,7 @@ void Choix_elv::ouvrir_saisie(int k)
     saisie_nom->move(btn_nom[k]->pos());
     // Typed names have 14 characters at most; a longer stored name passes
     // through the box whole.
-    const QString nom = btn_nom[k]->vide() ? QString() : btn_nom[k]->text();
+    const QString nom = fiches_[k].nom;
     saisie_nom->setMaxLength(qMax(14, int(nom.size())));
     saisie_nom->setText(nom);
     saisie_nom->end(false);
@@ -434,13 +423,12 @@ void Choix_elv::ouvrir_saisie(int k)
 void Choix_elv::appui_case(int k, Qt::MouseButton bouton)
 {
     CaseNom *c = btn_nom[k];
-    if (c->vide()) {
+    if (fiches_[k].vide()) {
         liberer_case();
         ouvrir_saisie(k);
         return;
     }
-    if (num_eleve >= 0 && btn_nom[num_eleve]->mot_passe_montre)
-        masquer_mot_passe();
+    masquer_mot_passe();
     if (saisie_nom->isVisible())
         liberer_case();
     if (c->fond() == 11 && num_eleve == k) {
@@ -456,7 +444,7 @@ void Choix_elv::appui_case(int k, Qt::MouseButton bouton)
 
 void Choix_elv::double_clic_case(int k)
 {
-    if (btn_nom[k]->vide())
+    if (fiches_[k].vide())
         return;
     num_eleve = k;
     liberer_case();
@@ -519,10 +507,7 @@ void Choix_elv::supprimer_eleve()
 {
     if (!confirmer(etat_, this, etat_.libelle(153)))
         return;
-    // Four characters for caption 802 and its "_", as the result files are named.
-    const QString motif =
-        QStringLiteral("????") + deux_chiffres(etat_.num_groupe) + deux_chiffres(num_eleve) + QStringLiteral(".DAT");
-    const QStringList resultats = listMatching(etat_.chemin_bilan, motif);
+    const QStringList resultats = listMatching(etat_.chemin_bilan, motif_resultats_eleve(etat_.num_groupe, num_eleve));
     if (!resultats.isEmpty()
         && message(this, etat_.libelle(158), etat_.libelle(300), Icone::Erreur, QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes) {
@@ -531,55 +516,55 @@ void Choix_elv::supprimer_eleve()
                 QFile::remove(etat_.chemin_bilan + f);
         }
     }
-    btn_nom[num_eleve]->poser({}, {});
+    fiches_[num_eleve] = {};
+    btn_nom[num_eleve]->poser({});
     ecrire_eleve();
     deselectionner();
 }
 
 void Choix_elv::montrer_mot_passe()
 {
-    CaseNom *c = btn_nom[num_eleve];
-    if (c->mot_passe_montre) {
+    if (montre_ == num_eleve) {
         masquer_mot_passe();
         return;
     }
     if (!confirmer(etat_, this, etat_.libelle(162)))
         return;
-    c->basculer_mot_passe();
-    c->colorer(4, 14);
+    montre_ = num_eleve;
+    btn_nom[num_eleve]->setText(fiches_[num_eleve].mot_passe);
+    btn_nom[num_eleve]->colorer(4, 14);
 }
 
 void Choix_elv::effacer_mot_passe_eleve()
 {
-    CaseNom *c = btn_nom[num_eleve];
-    if (c->mot_passe_montre) {
+    if (montre_ == num_eleve) {
         masquer_mot_passe();
         return;
     }
     if (!confirmer(etat_, this, etat_.libelle(167)))
         return;
-    c->cache.clear();
+    fiches_[num_eleve].mot_passe.clear();
     ecrire_eleve();
 }
 
 bool Choix_elv::mot_passe_eleve(bool enseignant_admis)
 {
-    CaseNom *c = btn_nom[num_eleve];
-    const QString attendu = sans_espaces(c->mot_passe()).toString();
+    Fiche &f = fiches_[num_eleve];
+    const QString attendu = sans_espaces(f.mot_passe).toString();
     if (attendu.isEmpty()) {
         // A pupil without a password chooses one now.
         const QString choisi = boite_saisie::demander(etat_, this, etat_.libelle(161), 3, false);
         if (choisi.isEmpty())
             return false;
-        c->cache = choisi;
+        f.mot_passe = choisi;
         ecrire_eleve();
         return true;
     }
     // A wrong answer stops without a word.
     const QString reponse =
         boite_saisie::demander(etat_, this, etat_.libelle(159), enseignant_admis ? 20 : 3, true);
-    return QString::compare(reponse, attendu, Qt::CaseInsensitive) == 0
-           || (enseignant_admis && QString::compare(reponse, etat_.mot_passe_groupe, Qt::CaseInsensitive) == 0);
+    return memes_mots_de_passe(reponse, attendu)
+           || (enseignant_admis && memes_mots_de_passe(reponse, etat_.mot_passe_groupe));
 }
 
 void Choix_elv::voir_resultats()

@@ -49,6 +49,8 @@ public:
     CaseNom *btn_nom[kCases];
 
     int num_eleve = -1; // the current slot, -1 when none
+    // The pupil of slot k, as the roster holds it.
+    const Fiche &fiche(int k) const { return fiches_[k]; }
 
     // Groups.
     void remplir_liste_groupes();
@@ -89,6 +91,8 @@ private:
 
     EtatPartage &etat_;
     QList<Groupe> groupes_;
+    Fiches fiches_;   // the 44 pupils of the group shown
+    int montre_ = -1; // the slot that shows its password, -1 when none
     int position_ = -1; // of the current group in groupes_ and Liste_classes
 };
 

@@ -10,6 +10,12 @@
 #include <QFile>
 
 namespace velm {
+
+bool Fiche::vide() const
+{
+    return sans_espaces(nom).isEmpty();
+}
+
 namespace {
 
 QString sans_blancs(QByteArrayView octets)

@@ -18,6 +18,9 @@ inline constexpr int kTailleListe = kCases * kTailleFiche;
 struct Fiche {
     QString nom;       // without leading and trailing spaces; empty slot when empty
     QString mot_passe; // without spaces
+
+    // A slot holds no pupil when the name is blank.
+    bool vide() const;
 };
 using Fiches = std::array<Fiche, kCases>;
 

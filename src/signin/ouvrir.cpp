@@ -7,7 +7,6 @@
 #include "foundation/label_bouton.h"
 #include "groups/reglages.h"
 #include "platform/palette.h"
-#include "platform/screen.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -41,7 +40,7 @@ QString ouvrir::choisir(EtatPartage &etat, QWidget *parent)
     if (entrees.isEmpty())
         entrees = lister_avec_sablier(etat);
     if (entrees.size() == 1 && !repli) {
-        etat.fichier_courant = entrees.first().mid(45);
+        etat.fichier_courant = nom_de_l_entree(entrees.first());
         return etat.fichier_courant;
     }
     ouvrir fenetre(etat, entrees, parent);
@@ -82,18 +81,13 @@ ouvrir::ouvrir(EtatPartage &etat, const QStringList &entrees, QWidget *parent)
     btn_annuler->setAccessibleName(etat.libelle(302));
     connect(btn_annuler, &LabelBouton::clicked, this, &QDialog::reject);
 
-    Etiqu_conseil = new QLabel(this);
-    Etiqu_conseil->setObjectName(QStringLiteral("Etiqu_conseil"));
-    Etiqu_conseil->setGeometry(twipsRect(600, 4920, 5835, 195));
-    Etiqu_conseil->setAlignment(Qt::AlignCenter);
-    Etiqu_conseil->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
-    setTextColor(Etiqu_conseil, qbColor(4));
+    Etiqu_conseil = Conseils::ligne(this, {600, 4920, 5835, 195}, windowsFont(QStringLiteral("MS Sans Serif"), 8.25),
+                                    qbColor(4));
     new Conseils(Etiqu_conseil, etat,
                  {{this, 0}, {Etiqu_conseil, 0}, {Liste_disponibles, 301}, {btn_annuler, 302}});
 
     Liste_disponibles->installEventFilter(this);
-    const QRect e = screenArea();
-    move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
+    centrer_sur_ecran(this);
 }
 
 bool ouvrir::eventFilter(QObject *watched, QEvent *event)
@@ -115,7 +109,7 @@ void ouvrir::choisir_entree()
     const QList<QListWidgetItem *> choix = Liste_disponibles->selectedItems();
     if (choix.isEmpty())
         return;
-    etat_.fichier_courant = choix.first()->text().mid(45);
+    etat_.fichier_courant = nom_de_l_entree(choix.first()->text());
     accept();
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/global.h"
 #include "platform/codepage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -34,6 +35,22 @@ private slots:
         QFETCH(QString, ligne);
         QCOMPARE(ligne_resultat(champs), ligne);
         QCOMPARE(ligne_resultat(champs).size(), 80);
+    }
+
+    // The deletion pattern finds a pupil's file whatever the caption's
+    // folder name, and no other pupil's.
+    void pupilFileNames()
+    {
+        AppliTemporaire a;
+        const QString fichier = fichier_resultats_eleve(a.etat, 3, 7);
+        QCOMPARE(fichier, a.etat.libelle(802) + "_0307.DAT");
+        const QStringList motif{motif_resultats_eleve(3, 7)};
+        QCOMPARE(motif.first(), QStringLiteral("????0307.DAT"));
+        QVERIFY(QDir::match(motif, fichier));
+        QVERIFY(QDir::match(motif, "EXO_0307.DAT"));
+        QVERIFY(!QDir::match(motif, "EXO_0317.DAT"));
+        QVERIFY(!QDir::match(motif, "EXO_1307.DAT"));
+        QCOMPARE(fichier_resultats_eleve(a.etat, 0, 43).right(8), QStringLiteral("0043.DAT"));
     }
 
     void recordingWritesExactBytes()

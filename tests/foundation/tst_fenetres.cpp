@@ -63,7 +63,7 @@ private slots:
         repondre_saisie(tape, ok, &invite);
         QCOMPARE(confirmer(a.etat, nullptr, QStringLiteral("Supprimer ?")), accepte);
         QCOMPARE(invite, QStringLiteral("Supprimer ?\r\n") + a.etat.libelle(120));
-        QCOMPARE(a.etat.fichier_courant, ok ? tape.trimmed() : QString());
+        QVERIFY2(a.etat.fichier_courant.isEmpty(), "a password must not stay in the shared answer slot");
     }
 
     void masterPasswordComesFromSettings()

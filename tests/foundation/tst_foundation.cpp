@@ -169,6 +169,26 @@ private slots:
         QCOMPARE(brouiller(brouiller(u"Mot de passe àé€", 1), 0), QStringLiteral("Mot de passe àé€"));
     }
 
+    void passwordsCompare_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("memes");
+        QTest::newRow("case") << "Lune" << "lUNE" << true;
+        QTest::newRow("accents any case") << "été" << "ÉTÉ" << true;
+        QTest::newRow("sharp s is not SS") << "straße" << "STRASSE" << false;
+        QTest::newRow("accent differs") << "ete" << "été" << false;
+        QTest::newRow("both empty") << "" << "" << true;
+        QTest::newRow("prefix") << "Lun" << "Lune" << false;
+    }
+    void passwordsCompare()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QTEST(memes_mots_de_passe(a, b), "memes");
+        QTEST(memes_mots_de_passe(b, a), "memes");
+    }
+
     void fileProbes()
     {
         QTemporaryDir dir;

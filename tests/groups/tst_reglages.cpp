@@ -130,6 +130,8 @@ private slots:
     {
         AppliTemporaire a;
         const QStringList entrees = {entree_exercice(u"Été \"chaud\"", u"ete.tro"), entree_exercice(u"B", u"b.tro")};
+        QCOMPARE(nom_de_l_entree(entrees[0]), QStringLiteral("ETE.TRO"));
+        QCOMPARE(nom_de_l_entree(u"short"), QString());
         QVERIFY(ecrire_liste_exercices(a.etat, 7, {0, 1}, entrees));
         QFile f(a.etat.chemin_bilan + "EXO_07.LST");
         QVERIFY(f.open(QIODevice::ReadOnly));

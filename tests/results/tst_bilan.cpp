@@ -243,7 +243,7 @@ private slots:
         texte.clear();
         QTest::mouseClick(b.btn_imprimer, Qt::LeftButton);
         QCOMPARE(texte, r.etat.libelle(317));
-        QVERIFY(b.btn_imprimer->isVisible() || !b.isVisible());
+        QVERIFY(b.btn_imprimer->isVisibleTo(&b)); // a refused print hides no button
         QCOMPARE(lire(r.fichier_resultats()), fichier({0, 1, 2, 3}));
         QVERIFY(!QFile::exists(r.journal()));
     }

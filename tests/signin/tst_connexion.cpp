@@ -382,10 +382,10 @@ private slots:
             QCOMPARE(w.c(1)->palette().color(QPalette::WindowText), qbColor(15));
             enchainer({saisie(QStringLiteral("faux"))});
             touche(w, Qt::Key_F6);
-            QCOMPARE(w.c(1)->cache, QStringLiteral("abc"));
+            QCOMPARE(w.f->fiche(1).mot_passe, QStringLiteral("abc"));
             enchainer({saisie(QStringLiteral("prof"))});
             touche(w, Qt::Key_F6);
-            QCOMPARE(w.c(1)->cache, QString());
+            QCOMPARE(w.f->fiche(1).mot_passe, QString());
         }) << kExemple << kResultats;
 
         // A shown password whose pupil has none still counts as a name.
@@ -631,13 +631,16 @@ private slots:
         QCOMPARE(invite, w.etat.libelle(161));
         QCOMPARE(w.fiche(1), enregistrement("Hugo", "abc"));
 
-        // A wrong password stops silently: no list window.
+        // A wrong password stops silently: no list window. The list is
+        // watched for from here on, so a wrongly accepted password fails
+        // at once instead of waiting.
         bool liste = false;
+        quand_modal([&](QWidget *o) { liste = true; o->close(); }, QStringLiteral("ouvrir"));
         repondre_saisie(QStringLiteral("xyz"), true, &invite);
         w.clic(1);
         w.clic(1);
-        quand_modal([&](QWidget *o) { liste = true; o->close(); }, QStringLiteral("ouvrir"));
         QTest::qWait(50);
+        QVERIFY(!liste);
         QCOMPARE(invite, w.etat.libelle(159));
         QCOMPARE(w.f->num_eleve, -1);
 
