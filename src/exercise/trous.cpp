@@ -204,11 +204,11 @@ trous::~trous()
     qApp->removeEventFilter(this);
 }
 
-trous::Gabarit trous::relever_reponses(const QList<Trou> &trous)
+trous::Gabarit trous::relever_reponses(const QList<Trou> &liste)
 {
     const QFontMetrics fm(zone_texte_->font());
     Gabarit g;
-    for (const Trou &t : trous) {
+    for (const Trou &t : liste) {
         g.largeur = qMax(g.largeur, fm.horizontalAdvance(t.reponse) * kTwipsPerPixel);
         g.longueur = qMax(g.longueur, t.reponse.size());
     }

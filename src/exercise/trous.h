@@ -67,7 +67,7 @@ private:
         int largeur = 0;
         qsizetype longueur = 0;
     };
-    Gabarit relever_reponses(const QList<Trou> &trous);
+    Gabarit relever_reponses(const QList<Trou> &liste);
     void afficher_bilan();
     QStringList tapees() const;
     void disposer_texte(const QString &texte, const Gabarit &gabarit);
