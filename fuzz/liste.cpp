@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const velm::ListeExercices l =
-        velm::lire_liste(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)),
+        velm::lire_liste_depuis(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)),
                          [](const QString &entree) { return velm::nom_nu(QStringView(entree).mid(45)); });
     if (l.options.son < 0 || l.options.son > 9 || l.options.journal < 0 || l.options.journal > 9)
         std::abort();
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (nom.isEmpty() || nom.contains(u'/') || nom.contains(u'\\') || nom.contains(u':') || nom == u"..")
             std::abort();
     }
-    const velm::ListeExercices relue = velm::lire_liste(velm::liste_exercices(l.options, l.entrees),
+    const velm::ListeExercices relue = velm::lire_liste_depuis(velm::octets_liste_exercices(l.options, l.entrees),
                                                         [](const QString &) { return true; });
     if (relue.entrees != l.entrees)
         std::abort();

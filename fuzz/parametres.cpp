@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const velm::EtatPartage etat;
     const velm::ParametresGroupe p =
-        velm::lire_parametres(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
-    const velm::ParametresGroupe relu = velm::lire_parametres(velm::parametres_groupe(etat, 7, p));
+        velm::lire_parametres_depuis(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const velm::ParametresGroupe relu = velm::lire_parametres_depuis(velm::octets_parametres(etat, 7, p));
     if (relu.protege != p.protege || relu.mot_passe != p.mot_passe || relu.mots_passe_eleves != p.mots_passe_eleves)
         std::abort();
     if (velm::sans_espaces(relu.nom).isEmpty())

@@ -93,7 +93,7 @@ std::optional<Exercice> lire_exercice(const QString &chemin, const Catalogue &li
     return lire_exercice_depuis(*contenu, libelles);
 }
 
-QByteArray ecrire_exercice(const ExerciceEdite &x)
+QByteArray octets_exercice(const ExerciceEdite &x)
 {
     const QString sautLigne = QStringLiteral("\r\n");
     QString t = x.titre.trimmed() + sautLigne + x.texte + sautLigne;

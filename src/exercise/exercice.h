@@ -1,4 +1,8 @@
 #pragma once
+// Folder exercise/: the exercise file, its layout, a game's verdicts, the
+// exercise window, the result line and the results journal. It calls
+// foundation/ and platform/.
+//
 // The exercise file: a title line, the text with its gaps between "<" and
 // ">", and "@" lines for the help text and the display options.
 #include <QByteArray>
@@ -60,6 +64,6 @@ struct ExerciceEdite {
 };
 
 // The bytes of an exercise file, lines in the order the editor writes them.
-QByteArray ecrire_exercice(const ExerciceEdite &exercice);
+QByteArray octets_exercice(const ExerciceEdite &exercice);
 
 } // namespace velm

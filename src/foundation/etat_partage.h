@@ -1,4 +1,8 @@
 #pragma once
+// Folder foundation/: the shared state, the caption catalogue and the text
+// and file helpers (core), and the prompts, messages, hint lines and drawn
+// frames that every window uses (ui). It calls platform/ only.
+//
 // The program's shared state: one instance, made by main() (or by a test on
 // a temporary folder) and passed by reference to every window.
 #include "foundation/scaption1.h"

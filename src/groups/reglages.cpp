@@ -37,10 +37,10 @@ std::optional<ParametresGroupe> lire_parametres_groupe(const QString &chemin)
     const std::optional<QByteArray> contenu = readWholeFile(chemin);
     if (!contenu)
         return std::nullopt;
-    return lire_parametres(*contenu);
+    return lire_parametres_depuis(*contenu);
 }
 
-ParametresGroupe lire_parametres(QByteArrayView contenu)
+ParametresGroupe lire_parametres_depuis(QByteArrayView contenu)
 {
     const QStringList lignes = decodeLines(contenu);
     ParametresGroupe p;
@@ -56,7 +56,7 @@ ParametresGroupe lire_parametres(QByteArrayView contenu)
     return p;
 }
 
-QByteArray parametres_groupe(const EtatPartage &etat, int num, const ParametresGroupe &p)
+QByteArray octets_parametres(const EtatPartage &etat, int num, const ParametresGroupe &p)
 {
     const QStringView nom = sans_espaces(p.nom);
     const QString &fin = etat.saut_ligne;
@@ -70,7 +70,7 @@ QByteArray parametres_groupe(const EtatPartage &etat, int num, const ParametresG
 
 bool ecrire_parametres_groupe(const EtatPartage &etat, int num, const ParametresGroupe &p)
 {
-    return remplacer_fichier(fichier_parametres(etat, num), parametres_groupe(etat, num, p));
+    return remplacer_fichier(fichier_parametres(etat, num), octets_parametres(etat, num, p));
 }
 
 void charger_parametres(EtatPartage &etat)
@@ -113,13 +113,13 @@ std::optional<ListeExercices> lire_liste_exercices(const EtatPartage &etat, cons
     const std::optional<QByteArray> contenu = readWholeFile(chemin);
     if (!contenu)
         return std::nullopt;
-    return lire_liste(*contenu, [&etat](const QString &entree) {
+    return lire_liste_depuis(*contenu, [&etat](const QString &entree) {
         const std::optional<QString> fichier = fichier_de_l_entree(etat, entree);
         return fichier && fichier_existe(*fichier);
     });
 }
 
-ListeExercices lire_liste(QByteArrayView contenu, const std::function<bool(const QString &entree)> &garder)
+ListeExercices lire_liste_depuis(QByteArrayView contenu, const std::function<bool(const QString &entree)> &garder)
 {
     ListeExercices liste;
     LineReader lecteur(contenu);
@@ -137,7 +137,7 @@ ListeExercices lire_liste(QByteArrayView contenu, const std::function<bool(const
     return liste;
 }
 
-QByteArray liste_exercices(const Options &options, const QStringList &entrees)
+QByteArray octets_liste_exercices(const Options &options, const QStringList &entrees)
 {
     QString t = QString::number(options.son) + QString::number(options.journal) + QStringLiteral("\r\n");
     for (const QString &e : entrees)
@@ -147,7 +147,7 @@ QByteArray liste_exercices(const Options &options, const QStringList &entrees)
 
 bool ecrire_liste_exercices(const EtatPartage &etat, int num, const Options &options, const QStringList &entrees)
 {
-    return remplacer_fichier(fichier_liste_exercices(etat, num), liste_exercices(options, entrees));
+    return remplacer_fichier(fichier_liste_exercices(etat, num), octets_liste_exercices(options, entrees));
 }
 
 QString entree_exercice(QStringView titre, QStringView nom_fichier)

@@ -1,4 +1,7 @@
 #pragma once
+// Folder groups/: the group settings and exercise list files. It calls
+// foundation/ and platform/.
+//
 // What a teacher sets for a group, in two small files: the settings file
 // GROUPEnn.PAR (name, teacher password, pupil passwords) beside the rosters,
 // and the exercise list file <802>_nn.LST (options, offered exercises) in the
@@ -30,11 +33,11 @@ struct ParametresGroupe {
 
 // The settings file read as the readers do; a file cut before its password
 // line has no password, and a missing third line means no pupil passwords.
-ParametresGroupe lire_parametres(QByteArrayView contenu);
+ParametresGroupe lire_parametres_depuis(QByteArrayView contenu);
 // The same from a file; nothing when it cannot be read.
 std::optional<ParametresGroupe> lire_parametres_groupe(const QString &chemin);
 // The three lines of a settings file; the name trimmed or the default name.
-QByteArray parametres_groupe(const EtatPartage &etat, int num, const ParametresGroupe &p);
+QByteArray octets_parametres(const EtatPartage &etat, int num, const ParametresGroupe &p);
 bool ecrire_parametres_groupe(const EtatPartage &etat, int num, const ParametresGroupe &p);
 
 // Sets nom_groupe, mot_passe_groupe and niveau_mot_passe of group num_groupe.
@@ -58,10 +61,10 @@ QString nom_de_l_entree(QStringView entree);
 std::optional<QString> fichier_de_l_entree(const EtatPartage &etat, QStringView entree);
 
 // The list file's options and the entries that `garder` accepts.
-ListeExercices lire_liste(QByteArrayView contenu, const std::function<bool(const QString &entree)> &garder);
+ListeExercices lire_liste_depuis(QByteArrayView contenu, const std::function<bool(const QString &entree)> &garder);
 // From a file, keeping the entries whose exercise file can be read.
 std::optional<ListeExercices> lire_liste_exercices(const EtatPartage &etat, const QString &chemin);
-QByteArray liste_exercices(const Options &options, const QStringList &entrees);
+QByteArray octets_liste_exercices(const Options &options, const QStringList &entrees);
 bool ecrire_liste_exercices(const EtatPartage &etat, int num, const Options &options, const QStringList &entrees);
 
 // The title without double quotes in 45 columns, then the file name in

@@ -1,4 +1,9 @@
 #pragma once
+// Folder platform/: what the program takes from the operating system, written
+// here once: code pages, the line reader, file names found without regard to
+// case, the private temporary folder, twips, colours and fonts, wave files,
+// opening documents. It calls Qt only, never the rest of the program.
+//
 // Files are bytes in Windows-1252; in memory every text is a QString. These
 // are the only conversions between the two, plus the DOS code page 850 used
 // by imported text files.

@@ -1,7 +1,6 @@
 #include "results/bilan.h"
 
 #include "exercise/resultats.h"
-#include "foundation/c_fic.h"
 #include "foundation/c_fic_ui.h"
 #include "foundation/conseils.h"
 #include "foundation/etat_partage.h"
@@ -9,7 +8,6 @@
 #include "foundation/global_ui.h"
 #include "foundation/label_bouton.h"
 #include "foundation/messages.h"
-#include "platform/lines.h"
 #include "platform/palette.h"
 #include "platform/twips.h"
 #include "results/tri.h"
@@ -120,11 +118,11 @@ bool bilan::eventFilter(QObject *watched, QEvent *event)
 
 void bilan::charger_bilan()
 {
-    const std::optional<QByteArray> contenu = readWholeFile(fichier_);
-    if (!contenu)
+    const std::optional<QStringList> lignes = lire_resultats(fichier_);
+    if (!lignes)
         return;
     // Sorted on the date before the list is filled: one filling, not two.
-    lignes_ = decodeLines(*contenu);
+    lignes_ = *lignes;
     trier(0);
 }
 
@@ -166,7 +164,7 @@ void bilan::effacer()
         lignes_.removeAt(*i);
         delete liste_bilan->takeItem(*i);
     }
-    if (!remplacer_fichier(fichier_, octets_resultats(lignes_)))
+    if (!ecrire_resultats(fichier_, lignes_))
         message(this, etat_.libelle(906), etat_.libelle(313), Icone::Avertissement);
     QCoreApplication::processEvents();
 }

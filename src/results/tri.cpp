@@ -1,6 +1,8 @@
 #include "results/tri.h"
 
+#include "foundation/c_fic.h"
 #include "platform/codepage.h"
+#include "platform/lines.h"
 
 #include <utility>
 #include <vector>
@@ -50,6 +52,24 @@ void tri_tas(QStringList &lignes, int colonne)
     for (qsizetype s = 1; s <= n; ++s)
         triees.append(std::move(lignes[slot[size_t(s)]]));
     lignes = std::move(triees);
+}
+
+QStringList lire_resultats_depuis(QByteArrayView contenu)
+{
+    return decodeLines(contenu);
+}
+
+std::optional<QStringList> lire_resultats(const QString &chemin)
+{
+    const std::optional<QByteArray> contenu = readWholeFile(chemin);
+    if (!contenu)
+        return std::nullopt;
+    return lire_resultats_depuis(*contenu);
+}
+
+bool ecrire_resultats(const QString &chemin, const QStringList &lignes)
+{
+    return remplacer_fichier(chemin, octets_resultats(lignes));
 }
 
 QByteArray octets_resultats(const QStringList &lignes)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <optional>
+
 namespace velm {
 
 // Start column (from 1) of each sort button: date, title, gaps, right,
@@ -15,7 +17,13 @@ inline constexpr int kColonnesTri[7] = {1, 10, 56, 61, 66, 71, 76};
 // exact steps give.
 void tri_tas(QStringList &lignes, int colonne);
 
-// The bytes of a result file holding these lines, each ended by CR LF.
+// The lines of a result file's bytes, and of the file itself (nothing when
+// it cannot be read).
+QStringList lire_resultats_depuis(QByteArrayView contenu);
+std::optional<QStringList> lire_resultats(const QString &chemin);
+// The bytes of a result file holding these lines, each ended by CR LF, and
+// the file replaced by them.
 QByteArray octets_resultats(const QStringList &lignes);
+bool ecrire_resultats(const QString &chemin, const QStringList &lignes);
 
 } // namespace velm

@@ -1,4 +1,8 @@
 #pragma once
+// Folder signin/: the main window, the roster file, the group list, the
+// welcome window and the exercise list window. The top of the program: it
+// calls every other folder, and none calls it.
+//
 // The main window: title panel, name panel with the group controls and the
 // grid of 44 names, sign-in and the roster commands. It lives for the whole
 // run; closing it ends the program.

@@ -30,10 +30,10 @@ std::optional<Fiches> lire_liste_eleves(const QString &chemin)
     const std::optional<QByteArray> contenu = readWholeFile(chemin);
     if (!contenu)
         return std::nullopt;
-    return lire_fiches(*contenu);
+    return lire_liste_eleves_depuis(*contenu);
 }
 
-Fiches lire_fiches(QByteArrayView octets)
+Fiches lire_liste_eleves_depuis(QByteArrayView octets)
 {
     Fiches fiches;
     for (int k = 0; k < kCases; ++k) {
@@ -49,7 +49,7 @@ Fiches lire_fiches(QByteArrayView octets)
     return fiches;
 }
 
-QByteArray fiche(QStringView nom, QStringView mot_passe)
+QByteArray octets_fiche(QStringView nom, QStringView mot_passe)
 {
     return toCp1252(cadrer_gauche(nom, 15) + cadrer_gauche(mot_passe, 3));
 }
@@ -65,7 +65,7 @@ bool ecrire_fiche(const QString &chemin, int k, QStringView nom, QStringView mot
         if (!f.seek(f.size()) || f.write(QByteArray(manque, ' ')) != manque)
             return false;
     }
-    const QByteArray octets = fiche(nom, mot_passe);
+    const QByteArray octets = octets_fiche(nom, mot_passe);
     return f.seek(qint64(k) * kTailleFiche) && f.write(octets) == octets.size() && f.flush();
 }
 

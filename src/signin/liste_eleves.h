@@ -25,12 +25,12 @@ struct Fiche {
 using Fiches = std::array<Fiche, kCases>;
 
 // The 44 records; records beyond the end of a short file read as empty.
-Fiches lire_fiches(QByteArrayView contenu);
+Fiches lire_liste_eleves_depuis(QByteArrayView contenu);
 // The same from a file; nothing when it cannot be opened for reading.
 std::optional<Fiches> lire_liste_eleves(const QString &chemin);
 
 // The 18 bytes of a record: the name cut or padded to 15, the password to 3.
-QByteArray fiche(QStringView nom, QStringView mot_passe);
+QByteArray octets_fiche(QStringView nom, QStringView mot_passe);
 
 // Writes record k in place; a file shorter than 792 bytes is first extended
 // with spaces. False when it could not be written.

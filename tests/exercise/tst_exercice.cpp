@@ -274,7 +274,7 @@ private slots:
         x.gras = true;
         x.taille = 1;
         x.langues = Langue::Francais | Langue::Allemand;
-        const QByteArray octets = ecrire_exercice(x);
+        const QByteArray octets = octets_exercice(x);
         QCOMPARE(octets, QByteArray("No\xebl\r\nLe <p\xe8re> No\xebl\r\narrive.\r\n\r\n@ALigne 1\r\n@ALigne 2\r\n@A\r\n"
                                     "@P2\r\n@G1\r\n@T1\r\n@LA\r\n@LF\r\n"));
         const Exercice e = lire_exercice_depuis(octets, polices());
@@ -292,7 +292,7 @@ private slots:
         ExerciceEdite x;
         x.titre = QStringLiteral("T");
         x.aide = QStringLiteral("   ");
-        const QByteArray octets = ecrire_exercice(x);
+        const QByteArray octets = octets_exercice(x);
         QCOMPARE(octets, QByteArray("T\r\n\r\n@G0\r\n"));
         const Exercice e = lire_exercice_depuis(octets, polices());
         QCOMPARE(e.texte, QString());

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "results/tri.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velm;
@@ -96,6 +97,11 @@ private slots:
     {
         QCOMPARE(octets_resultats({u"Été"_qs, u"b\nc"_qs, QString()}), QByteArray("\xc9t\xe9\r\nb\nc\r\n\r\n"));
         QCOMPARE(octets_resultats({}), QByteArray());
+        QTemporaryDir dir;
+        const QStringList lignes{u"Été"_qs, QString(), u"z"_qs};
+        QVERIFY(ecrire_resultats(dir.filePath("EXO_0001.DAT"), lignes));
+        QCOMPARE(lire_resultats(dir.filePath("exo_0001.dat")).value_or(QStringList{}), lignes);
+        QVERIFY(!lire_resultats(dir.filePath("missing")));
     }
 
     void journalSection()
