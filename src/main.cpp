@@ -22,6 +22,7 @@ int main(int argc, char *argv[])
 #endif
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velm.png")));
+    traduire_qt();
 
     EtatPartage etat;
     const EchecDemarrage echec = preparer_demarrage(etat, QCoreApplication::applicationDirPath());

@@ -137,9 +137,9 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
         Etiqu_bil[i]->setAlignment(i >= 3 ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
         Etiqu_bil[i]->setAccessibleName(etat.libelle(850 + i));
     }
-    new Ligne(Image2, 120, 300, 9000, 300, Qt::white);
+    new Ligne(Image2, QStringLiteral("separation"), 120, 300, 9000, 300, Qt::white);
     for (int x : kSeparations)
-        new Ligne(Image2, x, 60, x, 540, Qt::white);
+        new Ligne(Image2, QStringLiteral("separation"), x, 60, x, 540, Qt::white);
 
     const QFont fontBoutons = windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true);
     btn_aide = bouton(support_exo, "btn_aide", etat.libelle(17), 4380);
@@ -157,8 +157,8 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
 
     for (int i = 0; i < 8; ++i) {
         const QChar c(kPalette[i].car);
-        cadre_car[i] = new Forme(support_exo, kPalette[i].x, kPalette[i].y, 315, 375);
-        cadre_car[i]->setObjectName(QStringLiteral("cadre_car(%1)").arg(i));
+        cadre_car[i] = new Forme(support_exo, QStringLiteral("cadre_car(%1)").arg(i), kPalette[i].x, kPalette[i].y, 315,
+                                 375);
         btn_car[i] = new LabelBouton(support_exo, QStringLiteral("btn_car(%1)").arg(i), QString(c),
                                      windowsFont(QStringLiteral("Courier New"), i == 0 ? 18 : 13.5),
                                      twipsRect(kPalette[i].x, kPalette[i].y, 315, 315));

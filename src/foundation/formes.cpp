@@ -6,9 +6,10 @@
 
 namespace velm {
 
-Forme::Forme(QWidget *parent, int x, int y, int largeur, int hauteur, const QColor &couleur)
+Forme::Forme(QWidget *parent, const QString &nom, int x, int y, int largeur, int hauteur, const QColor &couleur)
     : QWidget(parent), couleur_(couleur)
 {
+    setObjectName(nom);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(twipsRect(x, y, largeur, hauteur));
 }
@@ -24,9 +25,10 @@ void Forme::paintEvent(QPaintEvent *)
     p.fillRect(w - 1, 0, 1, h, couleur_);
 }
 
-Ligne::Ligne(QWidget *parent, int x1, int y1, int x2, int y2, const QColor &couleur)
+Ligne::Ligne(QWidget *parent, const QString &nom, int x1, int y1, int x2, int y2, const QColor &couleur)
     : QWidget(parent), couleur_(couleur)
 {
+    setObjectName(nom);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const QPoint a = twipsPoint(x1, y1), b = twipsPoint(x2, y2);
     const QRect zone = QRect(a, b).normalized().adjusted(0, 0, 1, 1);

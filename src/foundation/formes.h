@@ -8,8 +8,10 @@ namespace velm {
 
 class Forme final : public QWidget {
 public:
-    // A frame of one pixel around the rectangle given in twips.
-    Forme(QWidget *parent, int x, int y, int largeur, int hauteur, const QColor &couleur = Qt::black);
+    // A frame of one pixel around the rectangle given in twips, with its
+    // object name.
+    Forme(QWidget *parent, const QString &nom, int x, int y, int largeur, int hauteur,
+          const QColor &couleur = Qt::black);
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -20,8 +22,8 @@ private:
 
 class Ligne final : public QWidget {
 public:
-    // A line from (x1, y1) to (x2, y2), in twips.
-    Ligne(QWidget *parent, int x1, int y1, int x2, int y2, const QColor &couleur = Qt::black);
+    // A line from (x1, y1) to (x2, y2), in twips, with its object name.
+    Ligne(QWidget *parent, const QString &nom, int x1, int y1, int x2, int y2, const QColor &couleur = Qt::black);
 
 protected:
     void paintEvent(QPaintEvent *) override;

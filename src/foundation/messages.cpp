@@ -1,6 +1,21 @@
 #include "foundation/messages.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace velm {
+
+void traduire_qt()
+{
+    auto *traduction = new QTranslator(QCoreApplication::instance());
+    if (traduction->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(traduction);
+    else
+        delete traduction; // the program still runs, in Qt's English
+}
 
 QMessageBox::StandardButton message(QWidget *parent, const QString &texte, const QString &titre, Icone icone,
                                     QMessageBox::StandardButtons boutons)

@@ -5,6 +5,10 @@
 
 namespace velm {
 
+// Qt's own texts (the standard buttons, a text box's context menu) in French,
+// the language of the catalogue, from the translations the system ships.
+void traduire_qt();
+
 enum class Icone { Aucune, Question, Information, Avertissement, Erreur };
 
 QMessageBox::StandardButton message(QWidget *parent, const QString &texte, const QString &titre,

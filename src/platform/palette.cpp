@@ -58,10 +58,15 @@ void setBackgroundColor(QWidget *w, const QColor &c)
 
 void setTextColor(QWidget *w, const QColor &c)
 {
+    // A disabled control keeps the system's grey text, whatever its colour.
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::ButtonText, c);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::WindowText, c);
+        p.setColor(g, QPalette::Text, c);
+        p.setColor(g, QPalette::ButtonText, c);
+    }
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, r, qbColor(8));
     w->setPalette(p);
 }
 

@@ -23,6 +23,7 @@ QFont windowsFont(const QString &family, double points, bool bold = false, bool 
 QString wingdingsGlyph(unsigned char code);
 
 void setBackgroundColor(QWidget *w, const QColor &c);
+// The text colour of an enabled widget; disabled, it shows grey text.
 void setTextColor(QWidget *w, const QColor &c);
 
 } // namespace velm

@@ -50,7 +50,7 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
     Etiqu_nom->setFont(windowsFont(QStringLiteral("Arial"), 18, true));
     setTextColor(Etiqu_nom, Qt::black);
 
-    Forme4 = new Forme(Support_bilan, 8580, 240, 435, 375);
+    Forme4 = new Forme(Support_bilan, QStringLiteral("Forme4"), 8580, 240, 435, 375);
     btn_quitter = new LabelBouton(Support_bilan, QStringLiteral("btn_quitter"), QStringLiteral("x"),
                          windowsFont(QStringLiteral("Arial"), 12), twipsRect(8580, 270, 435, 315));
     connect(btn_quitter, &LabelBouton::clicked, this, &QDialog::accept);
@@ -87,8 +87,8 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
                           twipsRect(180, 5160, 1095, 255));
     btn_effacer = new LabelBouton(Support_bilan, QStringLiteral("btn_effacer"), etat.libelle(19), petite,
                          twipsRect(1440, 5160, 1095, 255));
-    Forme1[0] = new Forme(Support_bilan, 180, 5160, 1095, 255);
-    Forme1[1] = new Forme(Support_bilan, 1440, 5160, 1095, 255);
+    Forme1[0] = new Forme(Support_bilan, QStringLiteral("Forme1(0)"), 180, 5160, 1095, 255);
+    Forme1[1] = new Forme(Support_bilan, QStringLiteral("Forme1(1)"), 1440, 5160, 1095, 255);
     connect(btn_imprimer, &LabelBouton::clicked, this, &bilan::imprimer);
     connect(btn_effacer, &LabelBouton::clicked, this, &bilan::effacer);
 

@@ -51,7 +51,7 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     // The slots and the name edit box take the panel's font; the other
     // controls set their own.
     support_noms->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 13.5, true));
-    new Forme(support_noms, 0, 0, 9435, 5835); // its single border
+    new Forme(support_noms, QStringLiteral("bordure"), 0, 0, 9435, 5835); // its single border
     support_noms->hide();
 
     // The logo sits at the title's left, over its shadow.
@@ -88,13 +88,13 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     Etiqu_classe->setAccessibleName(etat.libelle(150));
     btn_quitter->setAccessibleName(etat.libelle(148));
 
-    Forme2 = new Forme(support_noms, 180, 210, 435, 375);
-    Forme3 = new Forme(support_noms, 4140, 210, 435, 375);
-    Forme4 = new Forme(support_noms, 8760, 240, 435, 375);
-    Ligne1 = new Ligne(support_noms, 600, 210, 180, 570);
-    Ligne2 = new Ligne(support_noms, 180, 210, 600, 570);
-    Ligne3 = new Ligne(support_noms, 4140, 210, 4560, 570);
-    Ligne4 = new Ligne(support_noms, 4140, 570, 4560, 210);
+    Forme2 = new Forme(support_noms, QStringLiteral("Forme2"), 180, 210, 435, 375);
+    Forme3 = new Forme(support_noms, QStringLiteral("Forme3"), 4140, 210, 435, 375);
+    Forme4 = new Forme(support_noms, QStringLiteral("Forme4"), 8760, 240, 435, 375);
+    Ligne1 = new Ligne(support_noms, QStringLiteral("Ligne1"), 600, 210, 180, 570);
+    Ligne2 = new Ligne(support_noms, QStringLiteral("Ligne2"), 180, 210, 600, 570);
+    Ligne3 = new Ligne(support_noms, QStringLiteral("Ligne3"), 4140, 210, 4560, 570);
+    Ligne4 = new Ligne(support_noms, QStringLiteral("Ligne4"), 4140, 570, 4560, 210);
     Ligne3->hide();
     Ligne4->hide();
 

@@ -74,8 +74,7 @@ ouvrir::ouvrir(EtatPartage &etat, const QStringList &entrees, QWidget *parent)
     Liste_disponibles->addItems(triees);
     connect(Liste_disponibles, &QListWidget::itemSelectionChanged, this, &ouvrir::choisir_entree);
 
-    Forme4 = new Forme(this, 6480, 4830, 435, 375);
-    Forme4->setObjectName(QStringLiteral("Forme4"));
+    Forme4 = new Forme(this, QStringLiteral("Forme4"), 6480, 4830, 435, 375);
     btn_annuler = new LabelBouton(this, QStringLiteral("btn_annuler"), QStringLiteral("x"),
                                   windowsFont(QStringLiteral("Arial"), 12), twipsRect(6480, 4860, 435, 315));
     btn_annuler->setAccessibleName(etat.libelle(302));

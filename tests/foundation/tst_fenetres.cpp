@@ -4,6 +4,7 @@
 #include "foundation/boite_saisie.h"
 #include "foundation/c_fic_ui.h"
 #include "foundation/global_ui.h"
+#include "foundation/messages.h"
 #include "platform/opener.h"
 #include "platform/twips.h"
 
@@ -30,8 +31,19 @@ private slots:
         QVERIFY(confirmer(a.etat, nullptr, QStringLiteral("Effacer ?")));
         QCOMPARE(texte, QStringLiteral("Effacer ?"));
         QCOMPARE(titre, a.etat.libelle(800));
-        repondre_message(QMessageBox::No);
+
+        // Qt's own buttons speak French too.
+        traduire_qt();
+        QStringList boutons;
+        quand_modal([&](QWidget *w) {
+            auto *boite = qobject_cast<QMessageBox *>(w);
+            for (QAbstractButton *b : boite->buttons())
+                boutons << b->text();
+            boite->button(QMessageBox::No)->click();
+        });
         QVERIFY(!confirmer(a.etat, nullptr, QStringLiteral("Effacer ?")));
+        boutons.sort();
+        QCOMPARE(boutons, (QStringList{"&Non", "&Oui"}));
         QCOMPARE(a.etat.fichier_courant, QStringLiteral("kept.tro"));
     }
 

@@ -42,6 +42,16 @@ private slots:
         QTest::newRow("group label") << "Etiqu_classe" << twipsRect(4620, 210, 435, 375);
         QTest::newRow("quit") << "btn_quitter" << twipsRect(8760, 270, 435, 315);
         QTest::newRow("hint line") << "Etiqu_conseil" << twipsRect(180, 5460, 9015, 225);
+        QTest::newRow("Forme2") << "Forme2" << twipsRect(180, 210, 435, 375);
+        QTest::newRow("Forme3") << "Forme3" << twipsRect(4140, 210, 435, 375);
+        QTest::newRow("Forme4") << "Forme4" << twipsRect(8760, 240, 435, 375);
+        const auto trait = [](int x1, int y1, int x2, int y2) {
+            return QRect(twipsPoint(x1, y1), twipsPoint(x2, y2)).normalized().adjusted(0, 0, 1, 1);
+        };
+        QTest::newRow("Ligne1") << "Ligne1" << trait(600, 210, 180, 570);
+        QTest::newRow("Ligne2") << "Ligne2" << trait(180, 210, 600, 570);
+        QTest::newRow("Ligne3") << "Ligne3" << trait(4140, 210, 4560, 570);
+        QTest::newRow("Ligne4") << "Ligne4" << trait(4140, 570, 4560, 210);
     }
     void frameControls()
     {

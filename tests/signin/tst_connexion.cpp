@@ -435,6 +435,18 @@ private slots:
         Choix_elv &f = *w.f;
         QCOMPARE(f.Liste_classes->count(), 3);
         QVERIFY(!f.btn_classePrecedente->isEnabled());
+        {
+            // Disabled, the arrow is drawn in greys, with no navy tint.
+            const QImage image = f.btn_classePrecedente->grab().toImage();
+            bool dessinee = false, teintee = false;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    dessinee |= c.red() < 0xA0;
+                    teintee |= c.blue() != c.red();
+                }
+            QVERIFY(dessinee && !teintee);
+        }
         QVERIFY(f.Ligne1->isVisibleTo(&f) && f.Ligne2->isVisibleTo(&f));
         QVERIFY(f.btn_ClasseSuivante->isEnabled() && !f.Ligne3->isVisibleTo(&f));
 
