@@ -99,6 +99,7 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
     // Words and boxes live on one layer under the bar and the buttons, so
     // every copy takes the exercise's font and colours from it.
     zone_texte_ = new QWidget(support_exo);
+    zone_texte_->setObjectName(QStringLiteral("zone_texte"));
     zone_texte_->setGeometry(support_exo->rect());
     zone_texte_->setFont(windowsFont(exercice.police, exercice.taille, exercice.gras));
     {
@@ -127,7 +128,7 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
         Etiqu_b[i]->setFont(titres);
         setTextColor(Etiqu_b[i], Qt::white);
         Etiqu_b[i]->move(twipsPoint(kBilan[i].titre, 60));
-        Etiqu_b[i]->adjustSize();
+        ajuster_au_texte(Etiqu_b[i]);
 
         Etiqu_bil[i] = new QLabel(Image2);
         Etiqu_bil[i]->setObjectName(QStringLiteral("Etiqu_bil(%1)").arg(i));
@@ -162,6 +163,7 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
         btn_car[i] = new LabelBouton(support_exo, QStringLiteral("btn_car(%1)").arg(i), QString(c),
                                      windowsFont(QStringLiteral("Courier New"), i == 0 ? 18 : 13.5),
                                      twipsRect(kPalette[i].x, kPalette[i].y, 315, 315));
+        centrer_encre(btn_car[i]);
         const bool montre = exercice.langues.testFlag(kPalette[i].langue);
         btn_car[i]->setVisible(montre);
         cadre_car[i]->setVisible(montre);

@@ -70,11 +70,30 @@ QWidget *support_titre(QWidget *fenetre, const QWidget *panneau, const QString &
         setTextColor(t, i == 1 ? QColor(Qt::white) : QColor(Qt::black));
         const int decalage = i == 1 ? 0 : 60;
         t->move(twipsPoint(x + decalage, y + decalage));
-        t->adjustSize();
+        ajuster_au_texte(t);
         t->setAttribute(Qt::WA_TransparentForMouseEvents);
         etiquettes[i] = t;
     }
     return support;
+}
+
+void ajuster_au_texte(QLabel *etiquette)
+{
+    etiquette->adjustSize();
+    const QFontMetrics fm(etiquette->font());
+    const QRect encre = fm.tightBoundingRect(etiquette->text()).translated(0, fm.ascent());
+    etiquette->resize(qMax(etiquette->width(), encre.right() + 1), qMax(etiquette->height(), encre.bottom() + 1));
+}
+
+void centrer_encre(QLabel *etiquette)
+{
+    const QFontMetrics fm(etiquette->font());
+    const QRect cadre = etiquette->contentsRect();
+    const QRect bloc = fm.boundingRect(cadre, int(etiquette->alignment()), etiquette->text());
+    const QRect encre = fm.tightBoundingRect(etiquette->text()).translated(bloc.left(), bloc.top() + fm.ascent());
+    // A centred text moves by half of a margin.
+    const int ecart = 2 * (cadre.center().y() - encre.center().y());
+    etiquette->setContentsMargins(0, qMax(ecart, 0), 0, qMax(-ecart, 0));
 }
 
 void centrer_sur_ecran(QWidget *fenetre, double part)

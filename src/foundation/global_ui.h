@@ -41,6 +41,14 @@ QWidget *panneau_plein_ecran(QWidget *fenetre, const QString &nom, int largeur, 
 QWidget *support_titre(QWidget *fenetre, const QWidget *panneau, const QString &texte, int x, int y,
                        QLabel *etiquettes[2]);
 
+// Sizes a label to its text, ink included: an italic or round last letter
+// may reach past the text's advance.
+void ajuster_au_texte(QLabel *etiquette);
+
+// Moves a label's text up or down so that the ink of its glyphs, not the
+// font's line box, sits in the middle: a large glyph in a small label.
+void centrer_encre(QLabel *etiquette);
+
 // Moves a top-level window to the middle of the screen across, with the
 // share `part` of the free height above it.
 void centrer_sur_ecran(QWidget *fenetre, double part = 0.5);

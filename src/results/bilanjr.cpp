@@ -35,8 +35,8 @@ bilanjr::bilanjr(EtatPartage &etat, QWidget *parent)
     for (int i = 0; i < 4; ++i) {
         auto *o = new QRadioButton(etat.libelle(41 + i), this);
         o->setObjectName(QStringLiteral("Option_BilanJour(%1)").arg(i));
-        // As tall as the style's round button needs, which may pass 195 twips.
-        o->setGeometry(twips(180), twips(900 + 240 * i), twips(5115), qMax(twips(195), o->sizeHint().height()));
+        // As tall as their spacing allows: 195 twips would cut the style's round mark.
+        o->setGeometry(twips(180), twips(900 + 240 * i), twips(5115), twips(240));
         Option_BilanJour[i] = o;
     }
     Option_BilanJour[2]->setChecked(true);

@@ -1,4 +1,5 @@
 #include "commun/appli.h"
+#include "commun/disposition.h"
 #include "commun/exercice_long.h"
 #include "commun/fichiers.h"
 #include "commun/modal.h"
@@ -200,6 +201,7 @@ private slots:
         QCOMPARE(s.champ(6), QStringLiteral("1"));
         QVERIFY(t.chrono->isActive());
         QVERIFY(t.btn_quitter->isVisible() && !t.btn_verifier->isVisible() && !t.btn_abandonner->isVisible());
+        VERIFIER_DISPOSITION(&t); // the solutions fit their boxes
         s.capturer(QStringLiteral("trous-abandon"));
 
         s.etat.option_journal = 0;
@@ -363,6 +365,7 @@ private slots:
     void oddFilesOpenOrAreRefused()
     {
         QFETCH(QByteArray, contenu);
+        const disposition::Pause pause; // such text cannot fit
         AppliTemporaire a;
         a.etat.fichier_courant = a.etat.chemin_appli + QStringLiteral("odd.tro");
         ecrire(a.etat.fichier_courant, contenu);
@@ -404,5 +407,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTrous)
+VELM_TEST_FENETRES(TestTrous)
 #include "tst_trous.moc"

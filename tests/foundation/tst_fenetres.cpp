@@ -1,4 +1,5 @@
 #include "commun/appli.h"
+#include "commun/disposition.h"
 #include "commun/modal.h"
 #include "foundation/aide.h"
 #include "foundation/boite_saisie.h"
@@ -193,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFenetres)
+VELM_TEST_FENETRES(TestFenetres)
 #include "tst_fenetres.moc"

@@ -1,6 +1,7 @@
 // The results window and the daily summary in the real windows, on a
 // temporary application folder, checking every file byte for byte.
 #include "commun/appli.h"
+#include "commun/disposition.h"
 #include "commun/fichiers.h"
 #include "commun/modal.h"
 #include "exercise/resultats.h"
@@ -430,5 +431,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBilan)
+VELM_TEST_FENETRES(TestBilan)
 #include "tst_bilan.moc"

@@ -1,4 +1,5 @@
 #include "commun/appli.h"
+#include "commun/disposition.h"
 #include "commun/modal.h"
 #include "foundation/formes.h"
 #include "foundation/label_bouton.h"
@@ -254,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChoixElv)
+VELM_TEST_FENETRES(TestChoixElv)
 #include "tst_choix_elv.moc"

@@ -1,6 +1,7 @@
 // The pupil's road and the teacher's roster commands in the real main
 // window, on a temporary application folder, checking the files it writes.
 #include "commun/appli.h"
+#include "commun/disposition.h"
 #include "commun/fichiers.h"
 #include "commun/modal.h"
 #include "exercise/trous.h"
@@ -375,7 +376,7 @@ private slots:
             QCOMPARE(w.c(1)->text(), QStringLiteral("abc"));
             QCOMPARE(w.c(1)->fond(), 4);
             QCOMPARE(w.c(1)->palette().color(QPalette::WindowText), qbColor(14));
-            w.f->grab().save(QStringLiteral("choix_elv-mot_passe.png"));
+            VERIFIER_DISPOSITION(&*w.f);
             touche(w, Qt::Key_F5);
             QCOMPARE(w.c(1)->text(), QStringLiteral("Hugo"));
             QCOMPARE(w.c(1)->fond(), 4);
@@ -669,5 +670,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConnexion)
+VELM_TEST_FENETRES(TestConnexion)
 #include "tst_connexion.moc"
