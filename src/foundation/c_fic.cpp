@@ -72,19 +72,25 @@ QString dossier_temp()
     return privateTempDir();
 }
 
+// Both write unbuffered: a buffered write reports every byte taken even when
+// the disk later takes only some of them, and its flush does not say so.
 bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets)
 {
     QFile fichier(resolveCase(chemin));
-    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
-    const bool ecrit = fichier.write(octets.data(), octets.size()) == octets.size();
-    return fichier.flush() && ecrit;
+    const qint64 avant = fichier.size();
+    if (fichier.write(octets.data(), octets.size()) != octets.size()) {
+        fichier.resize(avant); // no half line for the next append to join
+        return false;
+    }
+    return true;
 }
 
 bool remplacer_fichier(const QString &chemin, QByteArrayView octets)
 {
     QSaveFile fichier(resolveCase(chemin));
-    if (!fichier.open(QIODevice::WriteOnly))
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (fichier.write(octets.data(), octets.size()) != octets.size()) {
         fichier.cancelWriting();

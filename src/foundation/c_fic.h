@@ -22,7 +22,8 @@ QString nom_de_fichier(const QString &chemin);
 QString dossier_temp();
 
 // Appends the bytes with a single write, creating the file when missing.
-// False when the file cannot be opened or not every byte was written.
+// False when the file cannot be opened or not every byte was written; the
+// file then keeps its old length.
 bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets);
 // Replaces the file whole through a temporary file: a failure leaves the old
 // one as it was. False on failure.

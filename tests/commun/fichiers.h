@@ -2,6 +2,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // The bytes of a file; "<missing>" when it cannot be read, so that a missing
 // file never compares equal to an expected empty one.
 inline QByteArray lire(const QString &chemin)
@@ -24,3 +27,27 @@ inline QByteArray enregistrement(const QByteArray &nom, const QByteArray &mot_pa
 {
     return nom.leftJustified(15, ' ', true) + mot_passe.leftJustified(3, ' ', true);
 }
+
+// While it lives, no file of this process may grow past `octets`: a write
+// beyond fails as on a full disk, even for root, for whom permissions do not.
+class LimiteTaille {
+public:
+    explicit LimiteTaille(rlim_t octets)
+    {
+        getrlimit(RLIMIT_FSIZE, &avant_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
+        const rlimit limite{octets, avant_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~LimiteTaille()
+    {
+        setrlimit(RLIMIT_FSIZE, &avant_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    LimiteTaille(const LimiteTaille &) = delete;
+    LimiteTaille &operator=(const LimiteTaille &) = delete;
+
+private:
+    rlimit avant_{};
+    void (*signal_)(int) = nullptr;
+};

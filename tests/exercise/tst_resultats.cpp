@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace velm;
@@ -94,6 +95,23 @@ private slots:
         Enregistrement e = enregistrer_resultat(a.etat, ligne_resultat(kChamps));
         QVERIFY(!e.fichier_resultats);
         QVERIFY(e.journal);
+        // A disk that takes only part of a line: the file keeps its whole
+        // lines, and the next line does not join a half one.
+        a.etat.fichier_resultats = QStringLiteral("EXO_0001.DAT");
+        const QByteArray octets = toCp1252(ligne_resultat(kChamps)) + "\r\n";
+        const QString fichier = a.etat.chemin_bilan + a.etat.fichier_resultats;
+        QVERIFY(enregistrer_resultat(a.etat, ligne_resultat(kChamps)).fichier_resultats);
+        const qint64 journal = QFileInfo(a.etat.chemin_bilan + "BILAN.RTF").size();
+        {
+            const LimiteTaille disque_plein(rlim_t(octets.size() + 40));
+            e = enregistrer_resultat(a.etat, ligne_resultat(kChamps));
+            QVERIFY(!e.fichier_resultats && !e.journal);
+        }
+        QCOMPARE(lire(fichier), octets);
+        QCOMPARE(QFileInfo(a.etat.chemin_bilan + "BILAN.RTF").size(), journal);
+        QVERIFY(enregistrer_resultat(a.etat, ligne_resultat(kChamps)).fichier_resultats);
+        QCOMPARE(lire(fichier), octets + octets);
+
         // A missing results folder: both fail, nothing crashes.
         a.etat.chemin_bilan = a.racine.filePath("gone/");
         e = enregistrer_resultat(a.etat, ligne_resultat(kChamps));

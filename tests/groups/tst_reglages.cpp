@@ -2,12 +2,15 @@
 // what the readers make of them.
 #include "commun/appli.h"
 #include "commun/fichiers.h"
+#include "foundation/c_fic.h"
 #include "foundation/global.h"
 #include "groups/reglages.h"
 #include "platform/codepage.h"
 
 #include <QDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace velm;
 
@@ -21,13 +24,27 @@ private slots:
         QTest::addColumn<QString>("mot_passe");
         QTest::addColumn<bool>("eleves");
         QTest::addColumn<QByteArray>("octets");
+        // A file already there under a name in lower case, and a limit on
+        // file sizes that makes the write fail.
+        QTest::addColumn<QByteArray>("avant");
+        QTest::addColumn<int>("limite");
         const QByteArray secret = toCp1252(brouiller(u"Mot €1", 1));
-        QTest::newRow("no password") << "  CM1 " << false << "ignored" << true << QByteArray("CM1\r\n-\r\n 0 \r\n");
+        QTest::newRow("no password") << "  CM1 " << false << "ignored" << true << QByteArray("CM1\r\n-\r\n 0 \r\n")
+                                     << QByteArray() << 0;
         QTest::newRow("teacher password") << "CE2" << true << "Mot €1" << false
-                                          << "CE2\r\n" + secret + "\r\n 0 \r\n";
-        QTest::newRow("pupil passwords") << "CE2" << true << "Mot €1" << true << "CE2\r\n" + secret + "\r\n 1 \r\n";
-        QTest::newRow("blank name") << "   " << false << "" << false << QByteArray("Groupe 04\r\n-\r\n 0 \r\n");
-        QTest::newRow("empty password") << "A" << true << "" << true << QByteArray("A\r\n\r\n 1 \r\n");
+                                          << "CE2\r\n" + secret + "\r\n 0 \r\n" << QByteArray() << 0;
+        QTest::newRow("pupil passwords") << "CE2" << true << "Mot €1" << true << "CE2\r\n" + secret + "\r\n 1 \r\n"
+                                         << QByteArray() << 0;
+        QTest::newRow("blank name") << "   " << false << "" << false << QByteArray("Groupe 04\r\n-\r\n 0 \r\n")
+                                    << QByteArray() << 0;
+        QTest::newRow("empty password") << "A" << true << "" << true << QByteArray("A\r\n\r\n 1 \r\n")
+                                        << QByteArray() << 0;
+        QTest::newRow("existing name in another case")
+            << "CM1" << false << "" << false << QByteArray("CM1\r\n-\r\n 0 \r\n") << QByteArray("Old\r\n-\r\n 1 \r\n")
+            << 0;
+        QTest::newRow("failed replace keeps the old file")
+            << "A longer name" << false << "" << false << QByteArray("Old\r\n-\r\n 1 \r\n")
+            << QByteArray("Old\r\n-\r\n 1 \r\n") << 16;
     }
 
     // Written, then read back as the main window reads it.
@@ -38,11 +55,22 @@ private slots:
         QFETCH(QString, mot_passe);
         QFETCH(bool, eleves);
         QFETCH(QByteArray, octets);
+        QFETCH(QByteArray, avant);
+        QFETCH(int, limite);
         AppliTemporaire a;
-        QVERIFY(ecrire_parametres_groupe(a.etat, 3, {nom, protege, mot_passe, eleves}));
-        QFile f(a.etat.chemin_groupes + "GROUPE03.PAR");
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), octets);
+        const QString fichier = a.etat.chemin_groupes + (avant.isEmpty() ? "GROUPE03.PAR" : "groupe03.par");
+        if (!avant.isEmpty())
+            ecrire(fichier, avant);
+        {
+            std::optional<LimiteTaille> l;
+            if (limite > 0)
+                l.emplace(rlim_t(limite));
+            QCOMPARE(ecrire_parametres_groupe(a.etat, 3, {nom, protege, mot_passe, eleves}), limite == 0);
+        }
+        QCOMPARE(lire(fichier), octets);
+        QCOMPARE(QDir(a.etat.chemin_groupes).entryList({"*.PAR"}, QDir::Files), QStringList{nom_de_fichier(fichier)});
+        if (limite > 0)
+            return;
 
         a.etat.num_groupe = 3;
         charger_parametres(a.etat);
