@@ -1,7 +1,8 @@
 // Sign-in and change of group in the main window, offscreen:
 // - the second click on a name of a group without an exercise list, on a
 //   folder of 2,000 exercises, up to the list window shown, against reading
-//   the first line of the same files with the line reader alone;
+//   the same files with the line reader alone, and against the first-line
+//   reads alone that the sign-in makes (its floor);
 // - a change of group (roster, settings, the grid repainted) against reading
 //   the same two files alone.
 #include "commun/appli.h"
@@ -103,6 +104,20 @@ void PremieresLignes(benchmark::State &state)
     }
 }
 
+// The floor of the sign-in's own reading: the platform's first-line read of
+// each file, nothing else; what the sign-in adds over it is the listing, the
+// sort and the window.
+void LecturesSeules(benchmark::State &state)
+{
+    Donnees &d = donnees();
+    for (auto _ : state) {
+        qsizetype total = 0;
+        for (const QString &f : std::as_const(d.fichiers))
+            total += velm::readFirstLine(f)->size();
+        benchmark::DoNotOptimize(total);
+    }
+}
+
 void ChangementGroupe(benchmark::State &state)
 {
     Donnees &d = donnees();
@@ -129,6 +144,7 @@ void DeuxFichiers(benchmark::State &state)
 
 BENCHMARK(Connexion)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(PremieresLignes)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(LecturesSeules)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(ChangementGroupe)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(DeuxFichiers)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
@@ -140,5 +156,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     return velm_bench::run(argc, argv,
                            {{"Connexion", "PremieresLignes", "<= 1.5x", 1.5},
+                            {"Connexion", "LecturesSeules", "report", 0},
                             {"ChangementGroupe", "DeuxFichiers", "report", 0}});
 }

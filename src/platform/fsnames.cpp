@@ -8,6 +8,11 @@
 #include <utility>
 #include <vector>
 
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
+
 namespace velm {
 
 QString resolveCase(const QString &path)
@@ -67,8 +72,27 @@ bool wildcardMatch(QStringView name, QStringView pattern)
 
 QStringList listMatching(const QString &folder, QStringView pattern)
 {
-    // Sorted once, here, on names folded once each.
+#ifdef Q_OS_UNIX
+    // The folder's entries tell files from folders themselves: no stat per
+    // entry, which a folder of thousands of exercises on a file server feels.
+    QStringList all;
+    if (DIR *d = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *e = ::readdir(d)) {
+            bool file = e->d_type == DT_REG;
+            if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+                struct stat st;
+                const QByteArray path = QFile::encodeName(folder) + '/' + e->d_name;
+                file = ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+            }
+            if (file)
+                all.append(QFile::decodeName(e->d_name));
+        }
+        ::closedir(d);
+    }
+#else
     const QStringList all = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+#endif
+    // Sorted once, here, on names folded once each.
     std::vector<std::pair<QString, QString>> keyed; // folded name, name
     keyed.reserve(size_t(all.size()));
     for (const QString &name : all) {

@@ -5,6 +5,12 @@
 
 #include <QFile>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace velm {
 
 bool LineReader::next(QByteArrayView &line)
@@ -37,13 +43,40 @@ std::optional<QByteArray> readWholeFile(const QString &path)
 
 std::optional<QByteArray> readFirstLine(const QString &path)
 {
+#ifdef Q_OS_UNIX
+    // Listing an exercise folder reads thousands of these: open, read and
+    // close, without the status call and the buffers of QFile.
+    int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        const QString found = resolveCase(path);
+        if (found != path)
+            fd = ::open(QFile::encodeName(found).constData(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0)
+        return std::nullopt;
+    const auto read = [fd](char *buffer, qsizetype size) {
+        ssize_t n;
+        do
+            n = ::read(fd, buffer, size_t(size));
+        while (n < 0 && errno == EINTR);
+        return qint64(n);
+    };
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+#else
     QFile file;
     if (!openForReading(file, path))
         return std::nullopt;
+    const auto read = [&file](char *buffer, qsizetype size) { return file.read(buffer, size); };
+#endif
     QByteArray line;
     char chunk[4096];
-    for (;;) {
-        const qint64 n = file.read(chunk, sizeof chunk);
+    for (bool first = true;; first = false) {
+        const qint64 n = read(chunk, sizeof chunk);
+        if (n < 0 && first)
+            return std::nullopt; // a folder, or unreadable
         if (n <= 0)
             return line;
         if (const void *cr = memchr(chunk, '\r', size_t(n))) {

@@ -134,6 +134,16 @@ private slots:
             ecrire(d + QLatin1StringView(name), "x");
         QVERIFY(QDir().mkdir(d + "sub.tro"));
         QCOMPARE(listMatching(d, u"*.TRO"), (QStringList{"abcd.tro", "MOPA.tro", "Zeta.TRO"}));
+        // Links count as what they point to; accented names come back whole.
+        QVERIFY(QFile::link(d + "abcd.tro", d + "lien.tro"));
+        QVERIFY(QFile::link(d + "sub.tro", d + "vers_dossier.tro"));
+        QVERIFY(QFile::link(d + "gone", d + "casse.tro"));
+        ecrire(d + "été.tro", "x");
+        QCOMPARE(listMatching(d, u"*.tro"), (QStringList{"abcd.tro", "lien.tro", "MOPA.tro", "Zeta.TRO", "été.tro"}));
+        QCOMPARE(readFirstLine(d + "sub.tro"), std::nullopt);
+        QCOMPARE(readFirstLine(d + "ÉTÉ.TRO"), std::optional(QByteArray("x")));
+        for (const char *name : {"lien.tro", "vers_dossier.tro", "casse.tro", "été.tro"})
+            QVERIFY(QFile::remove(d + QString::fromUtf8(name)));
         QCOMPARE(listMatching(d, u"????.tro"), (QStringList{"abcd.tro", "MOPA.tro", "Zeta.TRO"}));
         QCOMPARE(listMatching(d + "missing", u"*"), QStringList{});
         QCOMPARE(resolveCase(d + "ABCD.TRO"), d + "abcd.tro");
