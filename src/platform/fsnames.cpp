@@ -14,6 +14,41 @@
 #endif
 
 namespace velm {
+namespace {
+
+// The names in a folder, all of them or its files alone. On Unix the folder's
+// entries tell files from folders themselves: no stat per entry, which a
+// folder of thousands of exercises on a file server feels.
+QStringList folderEntries(const QString &folder, bool filesOnly)
+{
+#ifdef Q_OS_UNIX
+    QStringList names;
+    const QByteArray encoded = QFile::encodeName(folder);
+    DIR *d = ::opendir(encoded.constData());
+    if (!d)
+        return names;
+    while (const dirent *e = ::readdir(d)) {
+        if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0)))
+            continue;
+        bool keep = !filesOnly || e->d_type == DT_REG;
+        if (filesOnly && (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK)) {
+            struct stat st;
+            const QByteArray path = encoded + '/' + e->d_name;
+            keep = ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+        }
+        if (keep)
+            names.append(QFile::decodeName(e->d_name));
+    }
+    ::closedir(d);
+    return names;
+#else
+    return QDir(folder).entryList((filesOnly ? QDir::Files : QDir::AllEntries) | QDir::Hidden | QDir::System
+                                      | QDir::NoDotAndDotDot,
+                                  QDir::Unsorted);
+#endif
+}
+
+} // namespace
 
 QString resolveCase(const QString &path)
 {
@@ -24,8 +59,7 @@ QString resolveCase(const QString &path)
     const QString name = path.mid(slash + 1);
     if (name.isEmpty())
         return path;
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
+    for (const QString &entry : folderEntries(folder, false)) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return slash < 0 ? entry : folder + entry;
     }
@@ -72,26 +106,7 @@ bool wildcardMatch(QStringView name, QStringView pattern)
 
 QStringList listMatching(const QString &folder, QStringView pattern)
 {
-#ifdef Q_OS_UNIX
-    // The folder's entries tell files from folders themselves: no stat per
-    // entry, which a folder of thousands of exercises on a file server feels.
-    QStringList all;
-    if (DIR *d = ::opendir(QFile::encodeName(folder).constData())) {
-        while (const dirent *e = ::readdir(d)) {
-            bool file = e->d_type == DT_REG;
-            if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-                struct stat st;
-                const QByteArray path = QFile::encodeName(folder) + '/' + e->d_name;
-                file = ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
-            }
-            if (file)
-                all.append(QFile::decodeName(e->d_name));
-        }
-        ::closedir(d);
-    }
-#else
-    const QStringList all = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-#endif
+    const QStringList all = folderEntries(folder, true);
     // Sorted once, here, on names folded once each.
     std::vector<std::pair<QString, QString>> keyed; // folded name, name
     keyed.reserve(size_t(all.size()));

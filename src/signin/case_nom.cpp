@@ -4,14 +4,14 @@
 #include "platform/palette.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace velm {
 
 CaseNom::CaseNom(QWidget *parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
-    setAutoFillBackground(true);
-    appliquer();
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CaseNom::colorer(int fond, int texte)
@@ -21,15 +21,18 @@ void CaseNom::colorer(int fond, int texte)
         return;
     fond_ = fond;
     texte_ = texte;
-    appliquer();
+    update();
 }
 
-void CaseNom::appliquer()
+// Painted from the two colour indexes rather than through a palette: 44 slots
+// are made at start and recoloured at every change of group, and a palette
+// change is far dearer than a repaint.
+void CaseNom::paintEvent(QPaintEvent *)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, qbColor(fond_));
-    p.setColor(QPalette::WindowText, qbColor(texte_));
-    setPalette(p);
+    QPainter p(this);
+    p.fillRect(rect(), qbColor(fond_));
+    p.setPen(qbColor(texte_));
+    p.drawText(contentsRect(), int(alignment()), text());
 }
 
 void CaseNom::colorer_fond(int fond)

@@ -18,6 +18,7 @@ public:
     void colorer_fond(int fond);
     void colorer_texte(int texte);
     int fond() const { return fond_; }
+    int texte() const { return texte_; }
 
     // Shows a pupil (or none, with an empty name) at rest: name shown, blue
     // or grey, white text.
@@ -29,12 +30,11 @@ signals:
     void double_clic();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void appliquer();
-
     int fond_ = 8;
     int texte_ = 15;
 };

@@ -375,12 +375,12 @@ private slots:
             touche(w, Qt::Key_F5);
             QCOMPARE(w.c(1)->text(), QStringLiteral("abc"));
             QCOMPARE(w.c(1)->fond(), 4);
-            QCOMPARE(w.c(1)->palette().color(QPalette::WindowText), qbColor(14));
+            QCOMPARE(w.c(1)->texte(), 14);
             VERIFIER_DISPOSITION(&*w.f);
             touche(w, Qt::Key_F5);
             QCOMPARE(w.c(1)->text(), QStringLiteral("Hugo"));
             QCOMPARE(w.c(1)->fond(), 4);
-            QCOMPARE(w.c(1)->palette().color(QPalette::WindowText), qbColor(15));
+            QCOMPARE(w.c(1)->texte(), 15);
             enchainer({saisie(QStringLiteral("faux"))});
             touche(w, Qt::Key_F6);
             QCOMPARE(w.f->fiche(1).mot_passe, QStringLiteral("abc"));
