@@ -6,6 +6,7 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace velm;
 
@@ -21,6 +22,20 @@ int main(int argc, char *argv[])
     }
 #endif
     QApplication app(argc, argv);
+#ifdef VELM_FIN_AU_PREMIER_ACCUEIL
+    // Benchmark builds only: the process ends once the welcome window's first
+    // paint has reached the display server, so a start can be timed from
+    // outside.
+    struct Fin : QObject {
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && o->objectName() == QStringLiteral("splash"))
+                QMetaObject::invokeMethod(qApp, [] { QGuiApplication::sync(); std::_Exit(0); }, Qt::QueuedConnection);
+            return false;
+        }
+    } fin;
+    app.installEventFilter(&fin);
+#endif
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velm.png")));
     traduire_qt();
 
