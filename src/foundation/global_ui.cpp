@@ -10,7 +10,10 @@
 #include "platform/twips.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
+
+#include <utility>
 
 namespace velm {
 
@@ -94,6 +97,35 @@ void centrer_encre(QLabel *etiquette)
     // A centred text moves by half of a margin.
     const int ecart = 2 * (cadre.center().y() - encre.center().y());
     etiquette->setContentsMargins(0, qMax(ecart, 0), 0, qMax(-ecart, 0));
+}
+
+namespace {
+
+class PremierePeinture final : public QObject {
+public:
+    PremierePeinture(QWidget *fenetre, std::function<void()> suite) : QObject(fenetre), suite_(std::move(suite))
+    {
+        fenetre->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // After the paint, not in it: the frame goes out first.
+        if (event->type() == QEvent::Paint && suite_)
+            QMetaObject::invokeMethod(this, std::exchange(suite_, {}), Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> suite_;
+};
+
+} // namespace
+
+void apres_premiere_peinture(QWidget *fenetre, std::function<void()> suite)
+{
+    new PremierePeinture(fenetre, std::move(suite));
 }
 
 void centrer_sur_ecran(QWidget *fenetre, double part)

@@ -3,6 +3,8 @@
 // the windows: the full-screen panel, the shadowed title, dialog centring.
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QWidget;
 
@@ -48,6 +50,10 @@ void ajuster_au_texte(QLabel *etiquette);
 // Moves a label's text up or down so that the ink of its glyphs, not the
 // font's line box, sits in the middle: a large glyph in a small label.
 void centrer_encre(QLabel *etiquette);
+
+// Runs `suite` once, right after the window's first paint (never, when the
+// window goes before it paints).
+void apres_premiere_peinture(QWidget *fenetre, std::function<void()> suite);
 
 // Moves a top-level window to the middle of the screen across, with the
 // share `part` of the free height above it.

@@ -158,11 +158,19 @@ Choix_elv::~Choix_elv()
 
 void Choix_elv::demarrer()
 {
-    showMaximized();
-    QCoreApplication::processEvents();
     etat_.hasard.seed(quint32(QTime::currentTime().msecsSinceStartOfDay() / 1000));
     splash accueil(etat_, this);
+    // The welcome window paints first and the main window follows at once
+    // behind it: a first frame over the whole screen costs the display
+    // server far more than the small window the pupils wait for.
+    apres_premiere_peinture(&accueil, [this, &accueil] {
+        showMaximized();
+        accueil.raise();
+        accueil.activateWindow();
+    });
     accueil.exec();
+    if (!isVisible()) // closed before it could paint
+        showMaximized();
 }
 
 void Choix_elv::quitter()

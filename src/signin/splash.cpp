@@ -2,8 +2,8 @@
 
 #include "foundation/connect.h"
 #include "foundation/etat_partage.h"
+#include "foundation/global_ui.h"
 #include "platform/palette.h"
-#include "platform/screen.h"
 #include "platform/twips.h"
 
 #include <QCursor>
@@ -50,8 +50,7 @@ splash::splash(const EtatPartage &etat, QWidget *parent)
     Btn_Ok->setDefault(true);
     connect(Btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    const QRect e = screenArea();
-    move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
+    centrer_sur_ecran(this);
 }
 
 bool splash::eventFilter(QObject *watched, QEvent *event)
