@@ -1,6 +1,8 @@
-// The exercise window on 201 gaps and 20 KB of text, from construction to its
-// first paint, against a bare window holding as many plain labels and line
-// edits at fixed places, offscreen.
+// The exercise window from construction to its first paint, offscreen:
+// - on 201 gaps and 20 KB of text, against a bare window holding as many
+//   plain labels and line edits at fixed places;
+// - on one line of 5 MB of words with 200 gaps, against the same window on
+//   the first 20 KB of that text.
 #include "commun/appli.h"
 #include "commun/exercice_long.h"
 #include "exercise/exercice.h"
@@ -36,6 +38,54 @@ Donnees &donnees()
     return d;
 }
 
+// A title, then one line of 5 MB of words with 200 gaps spread along it.
+QByteArray texte_geant()
+{
+    QByteArray ligne;
+    ligne.reserve(5'100'000);
+    for (int i = 0; ligne.size() < 5'000'000; ++i) {
+        if (i % 4000 == 0 && i / 4000 < 200)
+            ligne += "<mot> ";
+        ligne += "parole" + QByteArray::number(i % 97) + ' ';
+    }
+    return "Texte g\xe9""ant\r\n" + ligne + "\r\n";
+}
+
+struct Geant {
+    AppliTemporaire appli;
+    velm::Exercice entier, debut;
+    Geant()
+    {
+        const QByteArray texte = texte_geant();
+        entier = velm::lire_exercice_depuis(texte, appli.etat.libelles);
+        debut = velm::lire_exercice_depuis(texte.first(20'000), appli.etat.libelles);
+    }
+};
+
+Geant &geant()
+{
+    static Geant g;
+    return g;
+}
+
+void Geant5Mo(benchmark::State &state)
+{
+    Geant &g = geant();
+    for (auto _ : state) {
+        velm::trous t(g.appli.etat, g.entier);
+        montrer_et_attendre(t);
+    }
+}
+
+void Debut20Ko(benchmark::State &state)
+{
+    Geant &g = geant();
+    for (auto _ : state) {
+        velm::trous t(g.appli.etat, g.debut);
+        montrer_et_attendre(t);
+    }
+}
+
 void FenetreTrous(benchmark::State &state)
 {
     Donnees &d = donnees();
@@ -67,6 +117,8 @@ void FenetreNue(benchmark::State &state)
 
 BENCHMARK(FenetreTrous)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(FenetreNue)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(Geant5Mo)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(Debut20Ko)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 } // namespace
 
@@ -74,5 +126,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return velm_bench::run(argc, argv, {{"FenetreTrous", "FenetreNue", "<= 1.5x", 1.5}});
+    return velm_bench::run(argc, argv,
+                           {{"FenetreTrous", "FenetreNue", "<= 1.5x", 1.5}, {"Geant5Mo", "Debut20Ko", "<= 2x", 2}});
 }

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         apres = t.ferme;
     }
     if (e.defaut == velm::DefautExercice::Aucun) {
-        const velm::Disposition d = velm::disposer_texte(e.texte, 9315, 400, 240,
+        // Every gap gets its box, also below the panel's bottom.
+        const velm::Disposition d = velm::disposer_texte(e.texte, 9315, 400, 240, 6075,
                                                          [](QStringView mot) { return int(mot.size()) * 90; });
         if (d.trous.size() != e.trous.size())
             std::abort();

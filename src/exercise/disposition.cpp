@@ -18,7 +18,7 @@ int pas_de_ligne(int hauteur_trou)
     return int(std::lround(hauteur_trou * 9 / 8.0));
 }
 
-Disposition disposer_texte(QStringView texte, int largeur_panneau, int largeur_trou, int hauteur_trou,
+Disposition disposer_texte(QStringView texte, int largeur_panneau, int largeur_trou, int hauteur_trou, int bas,
                            const Mesure &largeur)
 {
     Disposition d;
@@ -39,11 +39,24 @@ Disposition disposer_texte(QStringView texte, int largeur_panneau, int largeur_t
     };
     const auto placer_mot = [&] {
         const int w = largeur(mot);
-        d.mots.append({mot, placer(w), w});
+        const QPoint p = placer(w);
+        if (p.y() < bas)
+            d.mots.append({mot, p, w});
         mot.clear();
     };
 
     for (qsizetype k = 0; k < texte.size(); ++k) {
+        if (y >= bas) {
+            // Out of sight: a giant text costs no more than what shows, and
+            // every gap still gets its box for the check.
+            mot.clear();
+            for (qsizetype g = texte.indexOf(u'<', k); g >= 0;) {
+                d.trous.append(QPoint(kMarge, y));
+                const qsizetype fin = texte.indexOf(u'>', g);
+                g = fin < 0 ? -1 : texte.indexOf(u'<', fin);
+            }
+            break;
+        }
         const QChar c = texte[k];
         if (c == u' ') {
             mot += c;

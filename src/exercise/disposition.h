@@ -28,8 +28,10 @@ int pas_de_ligne(int hauteur_trou);
 
 // Lays the text out from (100, 900): words and gap boxes go left to right and
 // wrap to a new line when they would pass the right margin; a line break
-// moves down one step and 40 twips more.
-Disposition disposer_texte(QStringView texte, int largeur_panneau, int largeur_trou, int hauteur_trou,
+// moves down one step and 40 twips more. Nothing on a line starting at or
+// below `bas` can be seen: such words are left out, unmeasured, and the gaps
+// there all go to the left margin of the first such line.
+Disposition disposer_texte(QStringView texte, int largeur_panneau, int largeur_trou, int hauteur_trou, int bas,
                            const Mesure &largeur);
 
 enum class Verdict { Vide, Faux, Juste };

@@ -238,7 +238,7 @@ void trous::disposer_texte(const QString &texte_exercice, const Gabarit &gabarit
     const QFontMetrics fm(zone_texte_->font());
     // Boxes keep their height unless the exercise's font needs more.
     const int hauteur = qMax(kHauteurTrou, fm.height() * kTwipsPerPixel);
-    const Disposition d = velm::disposer_texte(texte_exercice, kLargeurPanneau, gabarit.largeur, hauteur,
+    const Disposition d = velm::disposer_texte(texte_exercice, kLargeurPanneau, gabarit.largeur, hauteur, kHauteurPanneau,
                                                [&fm](QStringView mot) {
                                                    return fm.horizontalAdvance(mot.toString()) * kTwipsPerPixel;
                                                });
@@ -263,6 +263,7 @@ void trous::disposer_texte(const QString &texte_exercice, const Gabarit &gabarit
         // As for the boxes of old, no longest answer means no limit.
         t->setMaxLength(gabarit.longueur > 0 ? int(qMin<qsizetype>(gabarit.longueur, 32767)) : 32767);
         t->setGeometry(twipsRect(p.x(), p.y(), gabarit.largeur, hauteur));
+        t->setVisible(p.y() < kHauteurPanneau); // below the bottom: checked, never seen
         t->setAccessibleName(QStringLiteral("%1 %2").arg(nom).arg(trou.size() + 1));
         trou.append(t);
     }

@@ -1,6 +1,7 @@
 #include "foundation/c_fic.h"
 
 #include "platform/fsnames.h"
+#include "platform/sync.h"
 #include "platform/tempdir.h"
 
 #include <QFile>
@@ -80,7 +81,7 @@ bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets)
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
     const qint64 avant = fichier.size();
-    if (fichier.write(octets.data(), octets.size()) != octets.size()) {
+    if (fichier.write(octets.data(), octets.size()) != octets.size() || !syncToDisk(fichier)) {
         fichier.resize(avant); // no half line for the next append to join
         return false;
     }

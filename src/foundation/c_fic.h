@@ -22,8 +22,9 @@ QString nom_de_fichier(const QString &chemin);
 QString dossier_temp();
 
 // Appends the bytes with a single write, creating the file when missing.
-// False when the file cannot be opened or not every byte was written; the
-// file then keeps its old length.
+// False when the file cannot be opened or not every byte reached the disk;
+// the file then keeps its old length. True only once the bytes are on the
+// disk.
 bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets);
 // Replaces the file whole through a temporary file: a failure leaves the old
 // one as it was. False on failure.

@@ -126,40 +126,49 @@ private slots:
         QTest::addColumn<int>("largeurTrou");
         QTest::addColumn<QStringList>("mots");
         QTest::addColumn<QStringList>("trous");
+        QTest::addColumn<int>("bas");
         const QString x86 = QString(86, u'x') + u' ', x90 = QString(90, u'x') + u' ';
+        const int kTout = 100000; // a bottom no text reaches
         QTest::newRow("words carry their space, gap hides its answer")
             << QStringLiteral("Le  chat <dort>.") << 400
-            << QStringList{"Le @100,900", " @400,900", "chat @500,900", ".@1400,900"} << QStringList{"1000,900"};
+            << QStringList{"Le @100,900", " @400,900", "chat @500,900", ".@1400,900"} << QStringList{"1000,900"} << kTout;
         QTest::newRow("line break adds 40 twips to the step")
-            << QStringLiteral("ab\r\ncd") << 0 << QStringList{"ab@100,900", "cd@100,1210"} << QStringList{};
+            << QStringLiteral("ab\r\ncd") << 0 << QStringList{"ab@100,900", "cd@100,1210"} << QStringList{} << kTout;
         QTest::newRow("blank line moves two steps and twice 40")
             << QStringLiteral("ab\r\n\r\ncd") << 0 << QStringList{"ab@100,900", "@100,1210", "cd@100,1520"}
-            << QStringList{};
+            << QStringList{} << kTout;
         QTest::newRow("gap passing the margin wraps")
             << x90 + QStringLiteral("<a>b") << 400 << QStringList{x90 + "@100,900", "b@500,1170"}
-            << QStringList{"100,1170"};
+            << QStringList{"100,1170"} << kTout;
         QTest::newRow("gap ending on the margin stays")
-            << x86 + QStringLiteral("<a>") << 415 << QStringList{x86 + "@100,900"} << QStringList{"8800,900"};
+            << x86 + QStringLiteral("<a>") << 415 << QStringList{x86 + "@100,900"} << QStringList{"8800,900"} << kTout;
         QTest::newRow("word touching a gap")
-            << QStringLiteral("mot<a>s") << 300 << QStringList{"mot@100,900", "s@700,900"} << QStringList{"400,900"};
+            << QStringLiteral("mot<a>s") << 300 << QStringList{"mot@100,900", "s@700,900"} << QStringList{"400,900"} << kTout;
         QTest::newRow("word wider than the line gets its own line")
             << QStringLiteral("a ") + QString(100, u'y') + QStringLiteral(" z") << 0
-            << QStringList{"a @100,900", QString(100, u'y') + " @100,1170", "z@100,1440"} << QStringList{};
+            << QStringList{"a @100,900", QString(100, u'y') + " @100,1170", "z@100,1440"} << QStringList{} << kTout;
         QTest::newRow("last word without line break")
-            << QStringLiteral("ab cd") << 0 << QStringList{"ab @100,900", "cd@400,900"} << QStringList{};
+            << QStringLiteral("ab cd") << 0 << QStringList{"ab @100,900", "cd@400,900"} << QStringList{} << kTout;
         QTest::newRow("gap wrapping before a line break")
             << x90 + QStringLiteral("<a>\r\nz") << 200 << QStringList{x90 + "@100,900", "@300,1170", "z@100,1480"}
-            << QStringList{"100,1170"};
+            << QStringList{"100,1170"} << kTout;
         QTest::newRow("line break after an overlong word")
             << QString(100, u'y') + QStringLiteral(" \r\nz") << 0
-            << QStringList{QString(100, u'y') + " @100,1170", "@100,1440", "z@100,1750"} << QStringList{};
+            << QStringList{QString(100, u'y') + " @100,1170", "@100,1440", "z@100,1750"} << QStringList{} << kTout;
+        QTest::newRow("nothing laid out below the bottom but the gaps")
+            << QStringLiteral("ab\r\ncd <a> ef <b>\r\ngh <c") << 400 << QStringList{"ab@100,900"}
+            << QStringList{"100,1210", "100,1210", "100,1210"} << 1200;
+        QTest::newRow("a gap wrapping below the bottom keeps its place")
+            << x90 + QStringLiteral("<a>b <c>") << 400 << QStringList{x90 + "@100,900"}
+            << QStringList{"100,1170", "100,1170"} << 1000;
     }
 
     void layout()
     {
         QFETCH(QString, texte);
         QFETCH(int, largeurTrou);
-        const Disposition d = disposer_texte(texte, 9315, largeurTrou, 240,
+        QFETCH(int, bas);
+        const Disposition d = disposer_texte(texte, 9315, largeurTrou, 240, bas,
                                              [](QStringView mot) { return int(mot.size()) * 100; });
         QStringList mots, trous;
         for (const MotPlace &m : d.mots) {

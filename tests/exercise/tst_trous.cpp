@@ -235,7 +235,9 @@ private slots:
         const int hauteur = QFontMetrics(t.trou[0]->font()).height();
         QVERIFY(t.trou[0]->height() >= hauteur);
         QVERIFY(t.trou[0]->font().bold());
-        QVERIFY(t.texte.last()->y() > t.support_exo->height());
+        // Words below the panel's bottom are never made; every gap box is.
+        QVERIFY(t.texte.last()->y() < t.support_exo->height());
+        QVERIFY(t.texte.last()->y() > t.support_exo->height() - 3 * t.trou[0]->height());
         for (int i = 0; i < 8; ++i)
             QVERIFY(t.btn_car[i]->isVisible());
         QVERIFY(t.btn_aide->isVisible());
