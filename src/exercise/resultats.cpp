@@ -62,11 +62,7 @@ QString chemin_journal(const EtatPartage &etat)
 
 bool ajouter_au_journal(const EtatPartage &etat, const QString &texte)
 {
-    const QString journal = chemin_journal(etat);
-    const QByteArray octets = toCp1252(texte);
-    if (fichier_existe(journal))
-        return ajouter_au_fichier(journal, octets);
-    return remplacer_fichier(journal, toCp1252(prologue_rtf() + etat.saut_ligne) + octets);
+    return ajouter_ou_creer(chemin_journal(etat), toCp1252(prologue_rtf() + etat.saut_ligne), toCp1252(texte));
 }
 
 QString section_journal(const EtatPartage &etat, const QString &nom, const QStringList &lignes)

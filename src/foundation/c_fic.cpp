@@ -1,11 +1,16 @@
 #include "foundation/c_fic.h"
 
 #include "platform/fsnames.h"
+#include "platform/lines.h"
 #include "platform/sync.h"
 #include "platform/tempdir.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
@@ -73,11 +78,30 @@ QString dossier_temp()
     return privateTempDir();
 }
 
+namespace {
+
+// Writes are a few milliseconds: a lock this old is left by a copy that
+// stopped, on whichever computer.
+constexpr int kVerrouPerime = 10000;
+constexpr int kAttenteVerrou = 4000;
+
 // Both write unbuffered: a buffered write reports every byte taken even when
 // the disk later takes only some of them, and its flush does not say so.
-bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets)
+bool remplacer(const QString &chemin, QByteArrayView octets)
 {
-    QFile fichier(resolveCase(chemin));
+    QSaveFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (fichier.write(octets.data(), octets.size()) != octets.size()) {
+        fichier.cancelWriting();
+        return false;
+    }
+    return fichier.commit();
+}
+
+bool ajouter(const QString &chemin, QByteArrayView octets)
+{
+    QFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
     const qint64 avant = fichier.size();
@@ -88,16 +112,61 @@ bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets)
     return true;
 }
 
+} // namespace
+
+Verrou::Verrou(const QString &chemin) : verrou_(std::make_unique<QLockFile>(chemin + QStringLiteral(".lck")))
+{
+    verrou_->setStaleLockTime(kVerrouPerime);
+    // Short tries rather than QLockFile's own waits, which double from a
+    // tenth of a second: a class finishing together must not queue for long.
+    const QDeadlineTimer fin(kAttenteVerrou);
+    while (!(tenu_ = verrou_->tryLock(0)) && verrou_->error() == QLockFile::LockFailedError && !fin.hasExpired())
+        QThread::msleep(2 + QRandomGenerator::global()->bounded(8));
+}
+
+Verrou::~Verrou() = default; // QLockFile unlocks
+
+bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets)
+{
+    const QString vrai = resolveCase(chemin);
+    const Verrou verrou(vrai);
+    return verrou.tenu() && ajouter(vrai, octets);
+}
+
+bool ajouter_ou_creer(const QString &chemin, QByteArrayView entete, QByteArrayView octets)
+{
+    const QString vrai = resolveCase(chemin);
+    const Verrou verrou(vrai);
+    if (!verrou.tenu())
+        return false;
+    if (QFileInfo::exists(vrai))
+        return ajouter(vrai, octets);
+    return remplacer(vrai, entete.toByteArray().append(octets));
+}
+
 bool remplacer_fichier(const QString &chemin, QByteArrayView octets)
 {
-    QSaveFile fichier(resolveCase(chemin));
-    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    const QString vrai = resolveCase(chemin);
+    const Verrou verrou(vrai);
+    return verrou.tenu() && remplacer(vrai, octets);
+}
+
+bool modifier_fichier(const QString &chemin,
+                      const std::function<std::optional<QByteArray>(const std::optional<QByteArray> &)> &changer)
+{
+    const QString vrai = resolveCase(chemin);
+    const Verrou verrou(vrai);
+    if (!verrou.tenu())
         return false;
-    if (fichier.write(octets.data(), octets.size()) != octets.size()) {
-        fichier.cancelWriting();
-        return false;
-    }
-    return fichier.commit();
+    const std::optional<QByteArray> nouveau = changer(readWholeFile(vrai));
+    return nouveau && remplacer(vrai, *nouveau);
+}
+
+bool supprimer_fichier(const QString &chemin)
+{
+    const QString vrai = resolveCase(chemin);
+    const Verrou verrou(vrai);
+    return verrou.tenu() && (QFile::remove(vrai) || !QFileInfo::exists(vrai));
 }
 
 } // namespace velm

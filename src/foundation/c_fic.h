@@ -1,8 +1,15 @@
 #pragma once
 // File and folder probes. None of them reports anything: each answers with
 // its result. Paths may use "/" or "\"; the program builds them with "/".
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLockFile;
 
 namespace velm {
 
@@ -21,13 +28,41 @@ QString nom_de_fichier(const QString &chemin);
 // The user's private temporary folder, ending with "/" (empty if unusable).
 QString dossier_temp();
 
+// Several running copies, on one computer or on several sharing the folder,
+// write the same files. Every write below holds a lock file beside its file
+// (its name and ".lck") for its whole read-modify-write; a lock left by a
+// crashed copy is taken over once stale. A lock not had within a few seconds
+// makes the write fail without writing anything.
+class Verrou {
+public:
+    explicit Verrou(const QString &chemin);
+    ~Verrou();
+    Verrou(const Verrou &) = delete;
+    Verrou &operator=(const Verrou &) = delete;
+    bool tenu() const { return tenu_; }
+
+private:
+    std::unique_ptr<QLockFile> verrou_;
+    bool tenu_ = false;
+};
+
 // Appends the bytes with a single write, creating the file when missing.
 // False when the file cannot be opened or not every byte reached the disk;
 // the file then keeps its old length. True only once the bytes are on the
 // disk.
 bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets);
+// Appends the bytes to the file, or makes it with the header first when it
+// is missing, under one lock.
+bool ajouter_ou_creer(const QString &chemin, QByteArrayView entete, QByteArrayView octets);
 // Replaces the file whole through a temporary file: a failure leaves the old
 // one as it was. False on failure.
 bool remplacer_fichier(const QString &chemin, QByteArrayView octets);
+// Reads the file (nothing when it is missing or unreadable) and replaces it
+// with what `changer` makes of it, under one lock; `changer` giving nothing
+// leaves the file alone and counts as a failure.
+bool modifier_fichier(const QString &chemin,
+                      const std::function<std::optional<QByteArray>(const std::optional<QByteArray> &)> &changer);
+// Removes the file under its lock; true when it is gone.
+bool supprimer_fichier(const QString &chemin);
 
 } // namespace velm

@@ -131,13 +131,16 @@ void bilan::trier(int k)
     for (LabelBouton *b : btn_trier)
         setTextColor(b, qbColor(1));
     setTextColor(btn_trier[k], qbColor(4));
-    {
-        // Every line of the file takes part, however many there are.
-        Sablier sablier;
-        tri_tas(lignes_, kColonnesTri[k]);
-        liste_bilan->clear();
-        liste_bilan->addItems(lignes_);
-    }
+    // Every line of the file takes part, however many there are.
+    Sablier sablier;
+    tri_tas(lignes_, kColonnesTri[k]);
+    remplir();
+}
+
+void bilan::remplir()
+{
+    liste_bilan->clear();
+    liste_bilan->addItems(lignes_);
     Etiqu_libelle->setText(etat_.libelle(830) + QString::number(lignes_.size()));
 }
 
@@ -159,13 +162,18 @@ void bilan::effacer()
     }
     if (!confirmer(etat_, this, etat_.libelle(318)))
         return;
-    const QList<int> rangs = choisies();
-    for (auto i = rangs.crbegin(); i != rangs.crend(); ++i) {
-        lignes_.removeAt(*i);
-        delete liste_bilan->takeItem(*i);
-    }
-    if (!ecrire_resultats(fichier_, lignes_))
+    QStringList a_oter;
+    for (int i : choisies())
+        a_oter.append(lignes_[i]);
+    // The file as it is now, which another computer may have added to since
+    // the window opened; the list then shows it.
+    const std::optional<QStringList> restantes = effacer_resultats(fichier_, lignes_, a_oter);
+    if (!restantes) {
         message(this, etat_.libelle(906), etat_.libelle(313), Icone::Avertissement);
+        return;
+    }
+    lignes_ = *restantes;
+    remplir();
     QCoreApplication::processEvents();
 }
 

@@ -37,6 +37,7 @@ public:
 
     void charger_bilan();
     void trier(int k); // a click on btn_trier(k)
+    void remplir();    // the list shows lignes_
     void effacer();
     void imprimer();
 

@@ -1,6 +1,7 @@
 #include "results/bilanjr.h"
 
 #include "exercise/resultats.h"
+#include "foundation/c_fic.h"
 #include "foundation/c_fic_ui.h"
 #include "foundation/etat_partage.h"
 #include "foundation/global_ui.h"
@@ -67,13 +68,13 @@ void bilanjr::valider()
         switch (choix) {
         case 0: // the journal goes only once its copy has been made
             if (montrer_journal())
-                QFile::remove(chemin_journal(etat_));
+                supprimer_fichier(chemin_journal(etat_));
             break;
         case 1:
             montrer_journal();
             break;
         case 3:
-            QFile::remove(chemin_journal(etat_));
+            supprimer_fichier(chemin_journal(etat_));
             break;
         }
     }

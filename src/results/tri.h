@@ -25,5 +25,13 @@ std::optional<QStringList> lire_resultats(const QString &chemin);
 // the file replaced by them.
 QByteArray octets_resultats(const QStringList &lignes);
 bool ecrire_resultats(const QString &chemin, const QStringList &lignes);
+// Takes lines out of the file as it is now, under its lock. `affichees` are
+// the lines as a window shows them, `a_oter` those among them to take out
+// (each once per time it is given). The file becomes the lines shown that it
+// still holds, in their order, less those taken out, then whatever another
+// computer appended since the window read it. The lines written, or nothing
+// when it cannot be done.
+std::optional<QStringList> effacer_resultats(const QString &chemin, const QStringList &affichees,
+                                             const QStringList &a_oter);
 
 } // namespace velm

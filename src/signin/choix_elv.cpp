@@ -519,10 +519,8 @@ void Choix_elv::supprimer_eleve()
     if (!resultats.isEmpty()
         && message(this, etat_.libelle(158), etat_.libelle(300), Icone::Erreur, QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes) {
-        for (const QString &f : resultats) {
-            if (fichier_existe(etat_.chemin_bilan + f))
-                QFile::remove(etat_.chemin_bilan + f);
-        }
+        for (const QString &f : resultats)
+            supprimer_fichier(etat_.chemin_bilan + f);
     }
     fiches_[num_eleve] = {};
     btn_nom[num_eleve]->poser({});

@@ -58,8 +58,10 @@ bool ecrire_fiche(const QString &chemin, int k, QStringView nom, QStringView mot
 {
     if (k < 0 || k >= kCases)
         return false;
-    QFile f(resolveCase(chemin));
-    if (!f.open(QIODevice::ReadWrite))
+    const QString vrai = resolveCase(chemin);
+    const Verrou verrou(vrai);
+    QFile f(vrai);
+    if (!verrou.tenu() || !f.open(QIODevice::ReadWrite))
         return false;
     if (const qint64 manque = kTailleListe - f.size(); manque > 0) {
         if (!f.seek(f.size()) || f.write(QByteArray(manque, ' ')) != manque)
