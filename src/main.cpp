@@ -1,9 +1,11 @@
 #include "foundation/demarrage.h"
 #include "foundation/messages.h"
+#include "platform/sound.h"
 #include "signin/choix_elv.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,8 @@ int main(int argc, char *argv[])
         message(nullptr, texte, etat.libelle(800), Icone::Erreur);
         return 1;
     }
+    // Long before the first exercise, without holding anything up.
+    QTimer::singleShot(500, &prepareSound);
     Choix_elv fenetre(etat);
     fenetre.demarrer();
     return app.exec();

@@ -13,6 +13,35 @@
 #include <QTimer>
 
 namespace velm {
+namespace {
+
+// What the server still holds when the sink has handed it everything.
+constexpr int kTraine = 60;
+
+} // namespace
+
+void prepareSound()
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
+        return;
+    QAudioFormat format;
+    format.setChannelCount(1);
+    format.setSampleRate(22050);
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (!device.isFormatSupported(format))
+        return;
+    // A tenth of a second of silence, left to play on its own.
+    auto *sink = new QAudioSink(device, format, qApp);
+    auto *silence = new QBuffer(sink);
+    silence->setData(QByteArray(format.bytesForDuration(100000), 0));
+    silence->open(QIODevice::ReadOnly);
+    QObject::connect(sink, &QAudioSink::stateChanged, sink, [sink](QAudio::State state) {
+        if (state != QAudio::ActiveState)
+            sink->deleteLater();
+    });
+    sink->start(silence);
+}
 
 void playWave(const QString &path)
 {
@@ -37,15 +66,24 @@ void playWave(const QString &path)
     buffer.open(QIODevice::ReadOnly);
     QAudioSink sink(device, format);
     QEventLoop loop;
-    QObject::connect(&sink, &QAudioSink::stateChanged, &loop, [&loop](QAudio::State state) {
-        if (state == QAudio::IdleState || state == QAudio::StoppedState)
+    // The sink is idle once the server has every sample, not once it has
+    // played them all: stopping then would cut the end. It stops once the
+    // sound's own length has passed as well.
+    bool joue = false;
+    QObject::connect(&sink, &QAudioSink::stateChanged, &loop, [&](QAudio::State state) {
+        if (joue && state != QAudio::ActiveState)
+            loop.quit();
+    });
+    QTimer::singleShot(wave->durationMs() + kTraine, &loop, [&] {
+        joue = true;
+        if (sink.state() != QAudio::ActiveState)
             loop.quit();
     });
     QTimer::singleShot(wave->durationMs() + 3000, &loop, &QEventLoop::quit);
     sink.start(&buffer);
     // The pupil's clicks wait until the sound has ended, as with a
     // synchronous call; paints still happen.
-    if (sink.state() == QAudio::ActiveState)
+    if (sink.state() == QAudio::ActiveState || sink.state() == QAudio::IdleState)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     sink.stop();
 }

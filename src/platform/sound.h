@@ -8,4 +8,9 @@ namespace velm {
 // unreadable file gives the system beep.
 void playWave(const QString &path);
 
+// Opens the way to the sound server without waiting, so that the first sound
+// starts as soon as the others: the first stream of a run takes the server
+// over a second to start.
+void prepareSound();
+
 } // namespace velm
