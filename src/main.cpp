@@ -1,5 +1,6 @@
 #include "foundation/demarrage.h"
 #include "foundation/messages.h"
+#include "platform/sharing.h"
 #include "platform/sound.h"
 #include "signin/choix_elv.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velm.png")));
     traduire_qt();
 
+    shareNewFilesWithGroup();
     EtatPartage etat;
     const EchecDemarrage echec = preparer_demarrage(etat, QCoreApplication::applicationDirPath());
     if (echec != EchecDemarrage::Aucun) {
