@@ -162,6 +162,18 @@ bool modifier_fichier(const QString &chemin,
     return nouveau && remplacer(vrai, *nouveau);
 }
 
+bool nom_creable(const QString &chemin)
+{
+    const QString nom = nom_de_fichier(chemin);
+    if (nom.isEmpty() || nom.count(u'.') == nom.size() || QFileInfo::exists(chemin))
+        return false;
+    QFile essai(chemin);
+    if (!essai.open(QIODevice::Append))
+        return false;
+    essai.close();
+    return essai.remove();
+}
+
 bool supprimer_fichier(const QString &chemin)
 {
     const QString vrai = resolveCase(chemin);

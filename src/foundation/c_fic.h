@@ -62,6 +62,9 @@ bool remplacer_fichier(const QString &chemin, QByteArrayView octets);
 // leaves the file alone and counts as a failure.
 bool modifier_fichier(const QString &chemin,
                       const std::function<std::optional<QByteArray>(const std::optional<QByteArray> &)> &changer);
+// Whether a new file can be made under that name: it is made and removed
+// again, leaving nothing. A name made only of dots never can, as on Windows.
+bool nom_creable(const QString &chemin);
 // Removes the file under its lock; true when it is gone.
 bool supprimer_fichier(const QString &chemin);
 

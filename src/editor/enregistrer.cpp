@@ -1,0 +1,128 @@
+#include "editor/enregistrer.h"
+
+#include "foundation/c_fic.h"
+#include "foundation/etat_partage.h"
+#include "foundation/global_ui.h"
+#include "foundation/messages.h"
+#include "groups/reglages.h"
+#include "platform/fsnames.h"
+#include "platform/palette.h"
+#include "platform/twips.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace velm {
+namespace {
+
+constexpr int kLongueurNom = 12;
+
+bool caractere_admis(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'.';
+}
+
+} // namespace
+
+enregistrer::enregistrer(EtatPartage &etat, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), etat_(etat)
+{
+    setObjectName(QStringLiteral("enregistrer"));
+    setWindowTitle(etat.libelle(353));
+    setFixedSize(twips(2625), twips(4065));
+    setBackgroundColor(this, bgrColor(0x00C0C0C0));
+    setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+
+    Etiqu_nom = new QLabel(etat.libelle(337), this);
+    Etiqu_nom->setObjectName(QStringLiteral("Etiqu_nom"));
+    Etiqu_nom->setGeometry(twipsRect(300, 180, 2055, 255));
+
+    saisie_nom = new QLineEdit(this);
+    saisie_nom->setObjectName(QStringLiteral("saisie_nom"));
+    saisie_nom->setGeometry(twipsRect(300, 540, 2055, 315));
+    saisie_nom->setMaxLength(kLongueurNom);
+    setTextColor(saisie_nom, bgrColor(0x00800000));
+    saisie_nom->setText(nom_de_fichier(etat.fichier_courant).left(kLongueurNom));
+    Etiqu_nom->setBuddy(saisie_nom);
+
+    liste_fichiers = new QListWidget(this);
+    liste_fichiers->setObjectName(QStringLiteral("liste_fichiers"));
+    liste_fichiers->setGeometry(twipsRect(300, 960, 2055, 1980));
+    liste_fichiers->addItems(listMatching(dossier_exercices(etat) + u'/', etat.libelle(808)));
+    connect(liste_fichiers, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { saisie_nom->setText(item->text().toUpper()); });
+
+    btn_annuler = new QPushButton(etat.libelle(11), this);
+    btn_annuler->setObjectName(QStringLiteral("btn_annuler"));
+    btn_annuler->setGeometry(twipsRect(300, 3060, 975, 375));
+    btn_ok = new QPushButton(etat.libelle(10), this);
+    btn_ok->setObjectName(QStringLiteral("btn_ok"));
+    btn_ok->setGeometry(twipsRect(1380, 3060, 975, 375));
+    // Neither is the default: Enter does nothing here.
+    for (QPushButton *b : {btn_annuler, btn_ok})
+        b->setAutoDefault(false);
+    connect(btn_ok, &QPushButton::clicked, this, &enregistrer::valider);
+    connect(btn_annuler, &QPushButton::clicked, this, &enregistrer::annuler);
+
+    // Every key of the dialog passes the filter first.
+    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(saisie_nom),
+                       static_cast<QWidget *>(liste_fichiers), static_cast<QWidget *>(btn_annuler),
+                       static_cast<QWidget *>(btn_ok)})
+        w->installEventFilter(this);
+    centrer_sur_ecran(this);
+}
+
+QString enregistrer::choisir(EtatPartage &etat, QWidget *parent)
+{
+    enregistrer dialogue(etat, parent);
+    dialogue.exec();
+    return etat.fichier_courant;
+}
+
+bool enregistrer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto *touche = static_cast<QKeyEvent *>(event);
+    if (touche->key() == Qt::Key_Escape) {
+        annuler();
+        return true;
+    }
+    if (touche->key() == Qt::Key_Backspace)
+        return false;
+    const QString texte = touche->text().toUpper();
+    if (texte.size() != 1 || !caractere_admis(texte[0]))
+        return true; // Enter, spaces, hyphens, accents, arrows: nothing
+    if (watched == saisie_nom) {
+        saisie_nom->insert(texte); // a lower-case letter arrives in upper case
+        return true;
+    }
+    return false;
+}
+
+void enregistrer::reject()
+{
+    annuler(); // the close box, if a window manager draws one
+}
+
+void enregistrer::valider()
+{
+    const QString chemin = dossier_exercices(etat_) + u'/' + saisie_nom->text().trimmed();
+    if (!fichier_existe(chemin) && !nom_creable(chemin)) {
+        message(this, etat_.libelle(343), etat_.libelle(330), Icone::Erreur);
+        return;
+    }
+    etat_.fichier_courant = chemin;
+    accept();
+}
+
+void enregistrer::annuler()
+{
+    etat_.fichier_courant.clear();
+    QDialog::reject();
+}
+
+} // namespace velm

@@ -1,0 +1,46 @@
+#pragma once
+// Folder editor/: the exercise editor's windows and dialogs. They call the
+// core (exercise files, file helpers) and foundation/.
+//
+// The save-as dialog: a file name in the exercise folder, typed in upper case
+// from file-name characters only, or taken from the files already there. A
+// new name is proved by creating and deleting it. The answer is the full path
+// in fichier_courant, empty after Cancel.
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace velm {
+
+struct EtatPartage;
+
+class enregistrer final : public QDialog {
+    Q_OBJECT
+public:
+    enregistrer(EtatPartage &etat, QWidget *parent = nullptr);
+
+    // Shows the dialog proposing the name of fichier_courant; returns the
+    // chosen path (also left in fichier_courant), empty when cancelled.
+    static QString choisir(EtatPartage &etat, QWidget *parent);
+
+    QLabel *Etiqu_nom;
+    QLineEdit *saisie_nom;
+    QListWidget *liste_fichiers;
+    QPushButton *btn_annuler;
+    QPushButton *btn_ok;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reject() override;
+
+private:
+    void valider();
+    void annuler();
+
+    EtatPartage &etat_;
+};
+
+} // namespace velm
