@@ -68,6 +68,8 @@ private slots:
             QCOMPARE(uchar(oemtoansi(QByteArray(1, char(b)))[0]), uchar(code < 0 ? '?' : code));
         }
         QCOMPARE(oemtoansi("\x82t\x82"), QByteArray("\xe9t\xe9")); // été
+        // é à ç ê è £, as DOS wrote them
+        QCOMPARE(oemtoansi("\x82\x85\x87\x88\x8a\x9c"), QByteArray("\xe9\xe0\xe7\xea\xe8\xa3"));
     }
 
     void lineReader_data()

@@ -1,0 +1,188 @@
+#include "editor/ouvre.h"
+
+#include "foundation/c_fic.h"
+#include "foundation/etat_partage.h"
+#include "foundation/global_ui.h"
+#include "groups/reglages.h"
+#include "platform/fsnames.h"
+#include "platform/palette.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+
+namespace velm {
+namespace {
+
+// Volumes of the system's own making, which hold no teacher's files.
+bool volume_de_systeme(const QStorageInfo &v)
+{
+    static const QStringList kTypes = {"proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "cgroup", "cgroup2",
+                                       "securityfs", "pstore", "bpf", "tracefs", "debugfs", "mqueue",
+                                       "hugetlbfs", "configfs", "fusectl", "autofs", "binfmt_misc", "efivarfs",
+                                       "squashfs", "overlay", "nsfs", "ramfs", "rpc_pipefs"};
+    const QString racine = v.rootPath();
+    return kTypes.contains(QString::fromLatin1(v.fileSystemType())) || racine.startsWith(u"/proc")
+           || racine.startsWith(u"/sys") || racine.startsWith(u"/dev") || racine.startsWith(u"/boot")
+           || (racine.startsWith(u"/run") && !racine.startsWith(u"/run/media"));
+}
+
+} // namespace
+
+QString dossier_documents(const EtatPartage &etat)
+{
+    const QString nom = QString(etat.libelle(807)).remove(u'\\').remove(u'/');
+    for (const QString &base : {QDir::homePath(), QStorageInfo(etat.chemin_appli).rootPath()}) {
+        const QString d = QDir(base).filePath(nom);
+        if (dossier_accessible(d))
+            return d;
+    }
+    return {};
+}
+
+ouvre::ouvre(EtatPartage &etat, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      etat_(etat)
+{
+    setObjectName(QStringLiteral("ouvre"));
+    setWindowTitle(etat.libelle(338));
+    setFixedSize(twips(4290), twips(3765));
+    setBackgroundColor(this, bgrColor(0x00C0C0C0));
+    setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    const QColor marine = bgrColor(0x00800000);
+
+    saisie_filtre = new QLineEdit(this);
+    saisie_filtre->setObjectName(QStringLiteral("saisie_filtre"));
+    saisie_filtre->setGeometry(twipsRect(180, 210, 1875, 315));
+    setTextColor(saisie_filtre, marine);
+
+    liste_fichiers = new QListWidget(this);
+    liste_fichiers->setObjectName(QStringLiteral("liste_fichiers"));
+    liste_fichiers->setGeometry(twipsRect(180, 540, 1875, 2370));
+
+    Etiq_chemin = new QLabel(this);
+    Etiq_chemin->setObjectName(QStringLiteral("Etiq_chemin"));
+    Etiq_chemin->setGeometry(twipsRect(2160, 240, 1995, 255));
+    Etiq_chemin->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
+    setTextColor(Etiq_chemin, marine);
+
+    liste_repertoires = new QListWidget(this);
+    liste_repertoires->setObjectName(QStringLiteral("liste_répertoires"));
+    liste_repertoires->setGeometry(twipsRect(2160, 540, 1935, 1830));
+
+    liste_lecteurs = new QComboBox(this);
+    liste_lecteurs->setObjectName(QStringLiteral("liste_lecteurs"));
+    liste_lecteurs->setGeometry(twipsRect(2160, 2400, 1935, 315));
+    // The root, the home folder, then the volumes a user keeps files on:
+    // USB keys, network shares, other disks.
+    const auto ajouter_volume = [this](const QString &nom, const QString &racine) {
+        liste_lecteurs->addItem(QStringLiteral("%1 (%2)").arg(nom, racine), racine);
+    };
+    ajouter_volume(QStringLiteral("/"), QStringLiteral("/"));
+    ajouter_volume(QDir(QDir::homePath()).dirName(), QDir::homePath());
+    for (const QStorageInfo &v : QStorageInfo::mountedVolumes()) {
+        if (v.isValid() && v.isReady() && !v.isRoot() && !volume_de_systeme(v)
+            && QFileInfo(v.rootPath()).isReadable())
+            ajouter_volume(v.displayName(), v.rootPath());
+    }
+
+    Coche_convertir = new QCheckBox(etat.libelle(339), this);
+    Coche_convertir->setObjectName(QStringLiteral("Coche_convertir"));
+    Coche_convertir->setGeometry(twipsRect(2160, 2760, 1935, 285));
+    Coche_convertir->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
+    setTextColor(Coche_convertir, QColor(255, 0, 0));
+
+    btn_abandonner = new QPushButton(etat.libelle(11), this);
+    btn_abandonner->setObjectName(QStringLiteral("btn_abandonner"));
+    btn_abandonner->setGeometry(twipsRect(180, 3120, 1875, 435));
+    btn_abandonner->setAutoDefault(false);
+    btn_ok = new QPushButton(etat.libelle(10), this);
+    btn_ok->setObjectName(QStringLiteral("btn_ok"));
+    btn_ok->setGeometry(twipsRect(2160, 3120, 1935, 435));
+    btn_ok->setDefault(true);
+
+    connect(saisie_filtre, &QLineEdit::textChanged, this, &ouvre::remplir_fichiers);
+    connect(liste_repertoires, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { aller(item->data(Qt::UserRole).toString()); });
+    connect(liste_lecteurs, &QComboBox::activated, this, &ouvre::choisir_volume);
+    connect(liste_fichiers, &QListWidget::itemDoubleClicked, this, &ouvre::valider);
+    connect(btn_ok, &QPushButton::clicked, this, &ouvre::valider);
+    connect(btn_abandonner, &QPushButton::clicked, this, &ouvre::reject);
+
+    const bool ouvrir = etat.fichier_import == QStringLiteral("1");
+    Coche_convertir->setChecked(!ouvrir);
+    const QString depart = ouvrir ? dossier_exercices(etat) : dossier_documents(etat);
+    if (depart.isEmpty() || !dossier_accessible(depart) || !aller(depart))
+        aller(QDir::currentPath());
+    saisie_filtre->setText(etat.libelle(808));
+    centrer_sur_ecran(this);
+}
+
+bool ouvre::aller(const QString &dossier)
+{
+    QDir d(dossier);
+    if (!d.exists() || !d.isReadable() || !QDir::setCurrent(d.absolutePath()))
+        return false;
+    dossier_ = QDir::cleanPath(d.absolutePath());
+    // A long path keeps its end, the folder itself, in sight.
+    Etiq_chemin->setText(
+        Etiq_chemin->fontMetrics().elidedText(QDir::toNativeSeparators(dossier_), Qt::ElideLeft, Etiq_chemin->width()));
+    Etiq_chemin->setToolTip(QDir::toNativeSeparators(dossier_));
+    // A classic folder list: the path from the root, then the subfolders.
+    liste_repertoires->clear();
+    QStringList chemin;
+    for (QDir p(dossier_);; ) {
+        chemin.prepend(p.absolutePath());
+        if (!p.cdUp())
+            break;
+    }
+    const auto ajouter = [this](const QString &texte, const QString &cible) {
+        auto *item = new QListWidgetItem(texte, liste_repertoires);
+        item->setData(Qt::UserRole, cible);
+    };
+    for (const QString &p : chemin)
+        ajouter(p == u"/" ? p : QDir(p).dirName(), p);
+    liste_repertoires->setCurrentRow(int(chemin.size()) - 1);
+    for (const QString &sous : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+        ajouter(QStringLiteral("  ") + sous, d.filePath(sous));
+    remplir_fichiers();
+    return true;
+}
+
+void ouvre::remplir_fichiers()
+{
+    liste_fichiers->clear();
+    if (!dossier_.isEmpty())
+        liste_fichiers->addItems(listMatching(dossier_, saisie_filtre->text().trimmed()));
+}
+
+void ouvre::choisir_volume(int index)
+{
+    aller(liste_lecteurs->itemData(index).toString()); // an unreadable volume changes nothing
+}
+
+void ouvre::valider()
+{
+    const QListWidgetItem *choisi = liste_fichiers->currentItem();
+    if (!choisi || !choisi->isSelected()) {
+        QApplication::beep();
+        return;
+    }
+    etat_.fichier_import = (Coche_convertir->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) + choisi->text();
+    accept();
+}
+
+void ouvre::reject()
+{
+    etat_.fichier_import.clear(); // Cancel, Escape and the close box alike
+    QDialog::reject();
+}
+
+} // namespace velm
