@@ -1,9 +1,12 @@
 #include "exercise/exercice.h"
 
+#include "foundation/c_fic.h"
 #include "foundation/global.h"
 #include "foundation/scaption1.h"
 #include "platform/codepage.h"
 #include "platform/lines.h"
+
+#include <cmath>
 
 namespace velm {
 
@@ -115,6 +118,35 @@ QByteArray octets_exercice(const ExerciceEdite &x)
     if (x.langues & Langue::Francais)
         t += QStringLiteral("@LF") + sautLigne;
     return toCp1252(t);
+}
+
+QString nom_exercice(const double tirages[4], QStringView extension)
+{
+    static constexpr char kConsonnes[] = "BCDFGHJKLMNPQRSTVWXZP";
+    static constexpr char kVoyelles[] = "AEIOUYA";
+    const auto lettre = [](const char *lettres, int etendue, double r) {
+        // Positions from 1; std::nearbyint rounds half to even.
+        return QLatin1Char(lettres[int(std::nearbyint(r * etendue + 1)) - 1]);
+    };
+    QString nom;
+    nom += lettre(kConsonnes, 20, tirages[0]);
+    nom += lettre(kVoyelles, 6, tirages[1]);
+    nom += lettre(kConsonnes, 20, tirages[2]);
+    nom += lettre(kVoyelles, 6, tirages[3]);
+    nom += u'.';
+    nom += extension;
+    return nom;
+}
+
+QString nom_exercice_libre(const QString &dossier, QStringView extension, QRandomGenerator &hasard)
+{
+    for (;;) {
+        const double tirages[4] = {hasard.generateDouble(), hasard.generateDouble(), hasard.generateDouble(),
+                                   hasard.generateDouble()};
+        const QString nom = nom_exercice(tirages, extension);
+        if (!fichier_existe(dossier + u'/' + nom))
+            return nom;
+    }
 }
 
 } // namespace velm

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFlags>
 #include <QList>
+#include <QRandomGenerator>
 #include <QString>
 
 #include <optional>
@@ -65,5 +66,13 @@ struct ExerciceEdite {
 
 // The bytes of an exercise file, lines in the order the editor writes them.
 QByteArray octets_exercice(const ExerciceEdite &exercice);
+
+// A new exercise's name from four draws in [0, 1): consonant, vowel,
+// consonant, vowel, ".", then `extension`. Positions are rounded half to
+// even, so "B" comes half as often as another consonant and "P", which ends
+// the list a second time, one and a half times as often.
+QString nom_exercice(const double tirages[4], QStringView extension);
+// Such a name that no file of the folder has yet (without regard to case).
+QString nom_exercice_libre(const QString &dossier, QStringView extension, QRandomGenerator &hasard);
 
 } // namespace velm

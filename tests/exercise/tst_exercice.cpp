@@ -3,6 +3,10 @@
 #include "exercise/partie.h"
 #include "foundation/scaption1.h"
 
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velm;
@@ -306,6 +310,46 @@ private slots:
         const Exercice e = lire_exercice_depuis(octets, polices());
         QCOMPARE(e.texte, QString());
         QVERIFY(!e.aide.has_value());
+    }
+
+    // Draws at the edges of each rounding step, halves going to the even
+    // position.
+    void newNames_data()
+    {
+        QTest::addColumn<QList<double>>("tirages");
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("lowest") << QList<double>{0, 0, 0, 0} << "BABA.TRO";
+        QTest::newRow("halves to even") << QList<double>{0.025, 1.5 / 6, 0.075, 2.5 / 6} << "CECO.TRO";
+        QTest::newRow("just over half") << QList<double>{0.026, 0.09, 0.076, 0.42} << "CEDO.TRO";
+        QTest::newRow("last halves stay") << QList<double>{0.975, 5.5 / 6, 0.975, 5.5 / 6} << "ZYZY.TRO";
+        QTest::newRow("second P and A") << QList<double>{0.99, 0.99, 0.999, 0.999} << "PAPA.TRO";
+    }
+    void newNames()
+    {
+        QFETCH(QList<double>, tirages);
+        const double t[4] = {tirages[0], tirages[1], tirages[2], tirages[3]};
+        QTEST(nom_exercice(t, u"TRO"), "nom");
+    }
+
+    // Over many draws "B" comes about half as often as "C", "P" one and a
+    // half times as often; a name already taken is never given.
+    void newNamesShareAndFreedom()
+    {
+        QRandomGenerator hasard(7);
+        QHash<QChar, int> compte;
+        for (int i = 0; i < 200000; ++i) {
+            const double t[4] = {hasard.generateDouble(), 0, 0, 0};
+            ++compte[nom_exercice(t, u"TRO")[0]];
+        }
+        QVERIFY(qAbs(compte[u'B'] * 2.0 / compte[u'C'] - 1) < 0.05);
+        QVERIFY(qAbs(compte[u'P'] / 1.5 / compte[u'C'] - 1) < 0.05);
+        QTemporaryDir dir;
+        QRandomGenerator meme(11), encore(11);
+        const QString premier = nom_exercice_libre(dir.path(), u"TRO", meme);
+        QFile pris(dir.filePath(premier.toLower()));
+        QVERIFY(pris.open(QIODevice::WriteOnly));
+        pris.close();
+        QVERIFY(nom_exercice_libre(dir.path(), u"TRO", encore) != premier);
     }
 };
 
