@@ -68,31 +68,28 @@ Geant &geant()
     return g;
 }
 
-void Geant5Mo(benchmark::State &state)
+// The exercise window on one exercise, from construction to first paint.
+void fenetre(benchmark::State &state, velm::EtatPartage &etat, const velm::Exercice &exercice)
 {
-    Geant &g = geant();
     for (auto _ : state) {
-        velm::trous t(g.appli.etat, g.entier);
+        velm::trous t(etat, exercice);
         montrer_et_attendre(t);
     }
+}
+
+void Geant5Mo(benchmark::State &state)
+{
+    fenetre(state, geant().appli.etat, geant().entier);
 }
 
 void Debut20Ko(benchmark::State &state)
 {
-    Geant &g = geant();
-    for (auto _ : state) {
-        velm::trous t(g.appli.etat, g.debut);
-        montrer_et_attendre(t);
-    }
+    fenetre(state, geant().appli.etat, geant().debut);
 }
 
 void FenetreTrous(benchmark::State &state)
 {
-    Donnees &d = donnees();
-    for (auto _ : state) {
-        velm::trous t(d.appli.etat, d.exercice);
-        montrer_et_attendre(t);
-    }
+    fenetre(state, donnees().appli.etat, donnees().exercice);
 }
 
 void FenetreNue(benchmark::State &state)

@@ -1,8 +1,8 @@
 #include "foundation/aide.h"
 
 #include "foundation/etat_partage.h"
+#include "foundation/global_ui.h"
 #include "platform/palette.h"
-#include "platform/screen.h"
 #include "platform/twips.h"
 
 #include <QPlainTextEdit>
@@ -33,8 +33,7 @@ aide::aide(const EtatPartage &etat, QWidget *parent)
     btn_ok->setDefault(true);
     connect(btn_ok, &QPushButton::clicked, this, &QDialog::hide);
 
-    const QRect e = screenArea();
-    move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
+    centrer_sur_ecran(this);
 }
 
 } // namespace velm

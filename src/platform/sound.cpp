@@ -16,7 +16,7 @@ namespace velm {
 namespace {
 
 // What the server still holds when the sink has handed it everything.
-constexpr int kTraine = 60;
+constexpr int kTail = 60;
 
 } // namespace
 
@@ -69,13 +69,13 @@ void playWave(const QString &path)
     // The sink is idle once the server has every sample, not once it has
     // played them all: stopping then would cut the end. It stops once the
     // sound's own length has passed as well.
-    bool joue = false;
+    bool played = false;
     QObject::connect(&sink, &QAudioSink::stateChanged, &loop, [&](QAudio::State state) {
-        if (joue && state != QAudio::ActiveState)
+        if (played && state != QAudio::ActiveState)
             loop.quit();
     });
-    QTimer::singleShot(wave->durationMs() + kTraine, &loop, [&] {
-        joue = true;
+    QTimer::singleShot(wave->durationMs() + kTail, &loop, [&] {
+        played = true;
         if (sink.state() != QAudio::ActiveState)
             loop.quit();
     });

@@ -144,13 +144,16 @@ void bilan::remplir()
     Etiqu_libelle->setText(etat_.libelle(830) + QString::number(lignes_.size()));
 }
 
-QList<int> bilan::choisies() const
+QStringList bilan::choisies() const
 {
     QList<int> rangs;
     for (const QModelIndex &i : liste_bilan->selectionModel()->selectedRows())
         rangs.append(i.row());
     std::sort(rangs.begin(), rangs.end());
-    return rangs;
+    QStringList lignes;
+    for (int i : rangs)
+        lignes.append(lignes_[i]);
+    return lignes;
 }
 
 void bilan::effacer()
@@ -162,9 +165,7 @@ void bilan::effacer()
     }
     if (!confirmer(etat_, this, etat_.libelle(318)))
         return;
-    QStringList a_oter;
-    for (int i : choisies())
-        a_oter.append(lignes_[i]);
+    const QStringList a_oter = choisies();
     // The file as it is now, which another computer may have added to since
     // the window opened; the list then shows it.
     const std::optional<QStringList> restantes = effacer_resultats(fichier_, lignes_, a_oter);
@@ -179,13 +180,11 @@ void bilan::effacer()
 
 void bilan::imprimer()
 {
-    QStringList lignes;
-    for (int i : choisies())
-        lignes.append(lignes_[i]);
-    if (lignes.isEmpty()) {
+    if (!selection_presente(*liste_bilan)) {
         message(this, etat_.libelle(317), etat_.libelle(313), Icone::Information);
         return;
     }
+    const QStringList lignes = choisies();
     btn_imprimer->hide();
     bool ecrit;
     {

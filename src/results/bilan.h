@@ -45,8 +45,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The rows selected in the list, in list order.
-    QList<int> choisies() const;
+    // The lines selected in the list, in list order.
+    QStringList choisies() const;
 
     EtatPartage &etat_;
     // The pupil the window opened for, whatever the shared state says later.
