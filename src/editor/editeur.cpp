@@ -75,6 +75,7 @@ TexteCp1252 *zone_texte(QWidget *parent, const char *nom, QRect place)
     t->setObjectName(QString::fromUtf8(nom));
     t->setGeometry(place);
     t->setFont(windowsFont(QStringLiteral("Arial"), 8.25, true));
+    setBackgroundColor(t, qbColor(15));
     setTextColor(t, bgrColor(0x00800000));
     return t;
 }
@@ -123,6 +124,7 @@ Editeur::Editeur(EtatPartage &etat, QWidget *parent)
     Saisie_titre->setFont(windowsFont(QStringLiteral("Courier New"), 9.75, true));
     Saisie_titre->setMaxLength(std::numeric_limits<int>::max());
     Saisie_titre->setValidator(new ValidateurCp1252(Saisie_titre));
+    setBackgroundColor(Saisie_titre, qbColor(15));
     setTextColor(Saisie_titre, marine);
     Etiqu_titre->setBuddy(Saisie_titre);
 
@@ -224,13 +226,6 @@ Editeur::Editeur(EtatPartage &etat, QWidget *parent)
     connect(btn_Coller, &QAction::triggered, this, &Editeur::coller);
     connect(btn_importer, &QAction::triggered, this, &Editeur::inserer_fichier);
 
-    // The panel at 120, 120 twips under the menu bar, as much margin around.
-    const int haut = barre_menus->sizeHint().height();
-    setFixedSize(twips(120 + 8835 + 120), haut + twips(120 + 6135 + 120));
-    barre_menus->setGeometry(0, 0, width(), haut);
-    support_editeur->setGeometry(twips(120), haut + twips(120), twips(8835), twips(6135));
-    centrer_sur_ecran(this, 0.7);
-
     setWindowTitle(etat.libelle(330));
     Etiqu_titre->setText(etat.libelle(335));
     Etiqu_explic->setText(etat.libelle(870) + u'\n' + etat.libelle(871));
@@ -240,6 +235,13 @@ Editeur::Editeur(EtatPartage &etat, QWidget *parent)
     Saisie_exo->setAccessibleName(etat.libelle(870));
     saisie_aide->setAccessibleName(etat.libelle(331));
     preparer_menus();
+
+    // The panel at 120, 120 twips under the menu bar, as much margin around.
+    const int haut = barre_menus->sizeHint().height();
+    setFixedSize(twips(120 + 8835 + 120), haut + twips(120 + 6135 + 120));
+    barre_menus->setGeometry(0, 0, width(), haut);
+    support_editeur->setGeometry(twips(120), haut + twips(120), twips(8835), twips(6135));
+    centrer_sur_ecran(this, 0.7);
 
     QString &courant = etat.fichier_courant;
     if (courant.isEmpty()) {
@@ -407,11 +409,9 @@ void Editeur::reject()
 void Editeur::closeEvent(QCloseEvent *event)
 {
     // The window has no close box; a close from the system asks like Quit.
+    // Quit and Escape hide the window without coming here.
     event->ignore();
-    if (event->spontaneous())
-        quitter();
-    else
-        QDialog::closeEvent(event);
+    quitter();
 }
 
 void Editeur::charger_exercice(const QString &chemin, bool convertir)
