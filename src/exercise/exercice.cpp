@@ -159,8 +159,7 @@ ExerciceEdite lire_exercice_edite(QByteArrayView contenu, bool oem, const Exerci
     ExerciceEdite x = avant;
     x.titre = std::move(l.titre);
     x.texte = std::move(l.texte);
-    // The help accumulator still ends with its CR LF when it is tested.
-    if (l.a_aide && !sans_espaces(QString(l.aide + QLatin1StringView("\r\n"))).isEmpty())
+    if (l.a_aide)
         x.aide = std::move(l.aide);
     for (const QString &ligne : std::as_const(l.options)) {
         const char16_t genre = ligne[1].unicode();
