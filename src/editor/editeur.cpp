@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTime>
 
 #include <limits>
 
@@ -299,6 +300,7 @@ bool Editeur::nouveau()
                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
                != QMessageBox::Yes)
         return false;
+    etat_.hasard.seed(quint32(QTime::currentTime().msecsSinceStartOfDay()));
     const QString dossier = dossier_exercices(etat_);
     etat_.fichier_courant = dossier + u'/' + nom_exercice_libre(dossier, etat_.libelle(801), etat_.hasard);
     legender(330);
