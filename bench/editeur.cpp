@@ -9,6 +9,7 @@
 #include "editor/ouvre.h"
 #include "foundation/validateur.h"
 #include "groups/reglages.h"
+#include "platform/palette.h"
 #include "peinture.h"
 #include "ratio.h"
 
@@ -75,6 +76,7 @@ void BoiteNue(benchmark::State &state)
         w.resize(605, 450);
         velm::TexteCp1252 t(&w);
         t.setGeometry(8, 72, 569, 297);
+        t.setFont(velm::windowsFont(QStringLiteral("Times New Roman"), 12, true)); // the exercise's options
         t.setPlainText(d.texte);
         montrer_et_attendre(w);
     }

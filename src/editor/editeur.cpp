@@ -430,10 +430,7 @@ void Editeur::charger_exercice(const QString &chemin, bool convertir)
 
 void Editeur::appliquer(const ExerciceEdite &lu)
 {
-    Saisie_titre->setText(lu.titre);
-    Saisie_exo->montrer(lu.texte);
-    if (lu.aide != saisie_aide->texte())
-        saisie_aide->montrer(lu.aide);
+    // The marks first: a font set after the text would lay it out again.
     if (lu.police != options_.police)
         choisir_police(*lu.police);
     if (lu.gras != options_.gras)
@@ -443,6 +440,10 @@ void Editeur::appliquer(const ExerciceEdite &lu)
     for (Langue l : {Langue::Allemand, Langue::Espagnol, Langue::Francais})
         if (lu.langues.testFlag(l) && !options_.langues.testFlag(l))
             basculer_langue(l);
+    Saisie_titre->setText(lu.titre);
+    Saisie_exo->montrer(lu.texte);
+    if (lu.aide != saisie_aide->texte())
+        saisie_aide->montrer(lu.aide);
 }
 
 void Editeur::choisir_police(int index)
