@@ -611,9 +611,11 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("a→b\tc€"));
         e.btn_Coller->trigger();
         QCOMPARE(e.Saisie_exo->texte(), QStringLiteral("UnTitabc€\r\ndeux"));
+        taper(e.Saisie_exo, QStringLiteral("→ñ"));
+        QCOMPARE(e.Saisie_exo->texte(), QStringLiteral("UnTitabc€ñ\r\ndeux"));
         e.coche_aide->setFocus();
         e.btn_Coller->trigger();
-        QCOMPARE(e.Saisie_exo->texte(), QStringLiteral("UnTitabc€\r\ndeux"));
+        QCOMPARE(e.Saisie_exo->texte(), QStringLiteral("UnTitabc€ñ\r\ndeux"));
     }
 
     // Palette characters go into the box with the focus, over its selection.
