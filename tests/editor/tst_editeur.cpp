@@ -496,14 +496,17 @@ private slots:
             e.btn_Quitter->trigger();
             QVERIFY(!e.isVisible());
         }
-        Editeur e(p.etat);
-        e.show();
-        const QString chemin = p.etat.fichier_courant;
-        e.Saisie_exo->setFocus();
-        QTest::keyClicks(e.Saisie_exo, "Un long texte");
-        QTest::keyClick(e.Saisie_exo, Qt::Key_Escape);
-        QVERIFY(!e.isVisible());
-        QVERIFY(!QFileInfo::exists(chemin));
+        for (const char *nom : {"Saisie_exo", "Saisie_titre", "coche_aide"}) {
+            Editeur e(p.etat);
+            e.show();
+            const QString chemin = p.etat.fichier_courant;
+            e.Saisie_exo->montrer("Un long texte");
+            auto *w = e.findChild<QWidget *>(nom);
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Escape);
+            QVERIFY2(!e.isVisible(), nom);
+            QVERIFY(!QFileInfo::exists(chemin));
+        }
     }
 
     void fileMenuEnabling_data()
