@@ -44,7 +44,6 @@ struct Donnees {
         exercice = dossier + QStringLiteral("/LONG.TRO");
         ecrire(exercice, contenu);
         texte = velm::lire_exercice_edite(contenu, false, {}).texte;
-        texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         // 10,000 files, one in two with the extension of the pattern.
         for (int i = 0; i < 10'000; ++i)
             ecrire(dossier + QStringLiteral("/F%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(i % 2 ? "TRO" : "TXT"),

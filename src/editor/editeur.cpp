@@ -420,12 +420,14 @@ void Editeur::charger_exercice(const QString &chemin, bool convertir)
 {
     if (!fichier_existe(chemin))
         return;
-    const std::optional<QByteArray> contenu = readWholeFile(chemin);
+    std::optional<QByteArray> contenu = readWholeFile(chemin);
     if (!contenu)
         return;
     ExerciceEdite avant = options_;
     avant.aide = saisie_aide->texte();
-    appliquer(lire_exercice_edite(*contenu, convertir, avant));
+    const ExerciceEdite lu = lire_exercice_edite(*contenu, convertir, avant);
+    contenu.reset(); // a large file's bytes are not kept while the box fills
+    appliquer(lu);
 }
 
 void Editeur::appliquer(const ExerciceEdite &lu)

@@ -66,39 +66,37 @@ QList<Trou> relever_trous(const QString &texte, DefautExercice *defaut)
 
 LignesExercice trier_lignes(QByteArrayView contenu, bool oem)
 {
-    // Bytes gathered, decoded once per block: a large exercise reads in
-    // one pass.
-    QByteArray texte, aide;
     LignesExercice l;
+    l.texte.reserve(contenu.size());
     LineReader lecteur(contenu);
     QByteArrayView brute;
-    const auto ajouter = [oem](QByteArray &bloc, QByteArrayView octets) {
-        if (oem)
-            bloc += oemtoansi(octets);
-        else
-            bloc.append(octets);
-        bloc += "\r\n";
+    const QLatin1StringView sautLigne("\r\n");
+    // Each line decoded straight onto the end of its block: a large
+    // exercise makes no copy in between.
+    const auto ajouter = [oem](QString &bloc, QByteArrayView octets) {
+        appendCp1252(bloc, oem ? QByteArrayView(oemtoansi(octets)) : octets);
     };
-    const auto decoder = [oem](QByteArrayView octets) { return fromCp1252(oem ? oemtoansi(octets) : octets); };
     if (lecteur.next(brute))
-        l.titre = decoder(brute);
+        ajouter(l.titre, brute);
     while (lecteur.next(brute)) {
         if (!brute.startsWith('@')) {
-            ajouter(texte, brute);
+            ajouter(l.texte, brute);
+            l.texte += sautLigne;
             continue;
         }
         const char genre = brute.size() > 1 ? brute[1] : 0;
         if (genre == 'A') {
-            ajouter(aide, brute.sliced(2));
+            ajouter(l.aide, brute.sliced(2));
+            l.aide += sautLigne;
             l.a_aide = true;
         } else if (genre == 'P' || genre == 'G' || genre == 'T' || genre == 'L') {
-            l.options += decoder(brute);
+            QString option;
+            ajouter(option, brute);
+            l.options += option;
         }
     }
-    texte.chop(2);
-    aide.chop(2);
-    l.texte = fromCp1252(texte);
-    l.aide = fromCp1252(aide);
+    l.texte.chop(2);
+    l.aide.chop(2);
     return l;
 }
 

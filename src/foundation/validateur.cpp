@@ -65,8 +65,7 @@ QString TexteCp1252::texte() const
 
 void TexteCp1252::montrer(const QString &texte)
 {
-    QString t = texte;
-    setPlainText(t.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n")));
+    setPlainText(texte); // the document takes CR LF as one line break
 }
 
 void TexteCp1252::inserer(const QString &texte)

@@ -68,11 +68,18 @@ char16_t cp850ToUnicode(unsigned char byte)
 
 QString fromCp1252(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
+    QString text;
+    appendCp1252(text, bytes);
+    return text;
+}
+
+void appendCp1252(QString &text, QByteArrayView bytes)
+{
+    const qsizetype start = text.size();
+    text.resize(start + bytes.size());
+    QChar *out = text.data() + start;
     for (qsizetype i = 0; i < bytes.size(); ++i)
         out[i] = QChar(cp1252ToUnicode(static_cast<unsigned char>(bytes[i])));
-    return text;
 }
 
 QByteArray toCp1252(QStringView text)

@@ -21,6 +21,8 @@ int unicodeToCp1252(char16_t ch);
 char16_t cp850ToUnicode(unsigned char byte);
 
 QString fromCp1252(QByteArrayView bytes);
+// Decodes onto the end of a text, without a text of its own in between.
+void appendCp1252(QString &text, QByteArrayView bytes);
 // Characters the code page cannot hold become '?'; input boxes prevent them.
 QByteArray toCp1252(QStringView text);
 bool representableInCp1252(QStringView text);
