@@ -79,4 +79,9 @@ QStringList remplir_source(const EtatPartage &etat, const QStringList &retenus);
 // case.
 void trier_entrees(QStringList &entrees);
 
+// Moves the entries at `rangs` (ascending, each once) of the sorted list `de`
+// into the sorted list `vers`, each in its sorted place after its equals.
+// Returns the rows where the moved entries now stand in `vers`, ascending.
+QList<qsizetype> deplacer_entrees(QStringList &de, const QList<qsizetype> &rangs, QStringList &vers);
+
 } // namespace velm
