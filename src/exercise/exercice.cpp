@@ -9,6 +9,32 @@
 #include <cmath>
 
 namespace velm {
+namespace {
+
+constexpr double kTaillesPoints[] = {8.25, 9.75, 12};
+
+std::optional<Langue> langue_de_ligne(const QString &ligne)
+{
+    if (ligne[1] != u'L' || ligne.size() < 3)
+        return std::nullopt;
+    switch (ligne[2].unicode()) {
+    case u'A':
+        return Langue::Allemand;
+    case u'E':
+        return Langue::Espagnol;
+    case u'F':
+        return Langue::Francais;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+double taille_points(int index)
+{
+    return kTaillesPoints[index];
+}
 
 QList<Trou> relever_trous(const QString &texte, DefautExercice *defaut)
 {
@@ -38,51 +64,58 @@ QList<Trou> relever_trous(const QString &texte, DefautExercice *defaut)
     return trous;
 }
 
-Exercice lire_exercice_depuis(QByteArrayView contenu, const Catalogue &libelles)
+LignesExercice trier_lignes(QByteArrayView contenu, bool oem)
 {
-    Exercice e;
-    e.police = libelles.libelle(377);
-    QString aide;
-    bool aLAide = false;
+    LignesExercice l;
     LineReader lecteur(contenu);
     QByteArrayView brute;
+    const auto decoder = [oem](QByteArrayView octets) { return fromCp1252(oem ? oemtoansi(octets) : octets); };
     if (lecteur.next(brute))
-        e.titre = fromCp1252(brute);
-    const QString sautLigne = QStringLiteral("\r\n");
+        l.titre = decoder(brute);
+    const QLatin1StringView sautLigne("\r\n");
     while (lecteur.next(brute)) {
-        const QString ligne = fromCp1252(brute);
-        if (!ligne.startsWith(u'@')) {
-            e.texte += ligne + sautLigne;
+        if (!brute.startsWith('@')) {
+            l.texte += decoder(brute);
+            l.texte += sautLigne;
             continue;
         }
-        const QStringView genre = QStringView(ligne).mid(1, 1);
-        if (genre == u"A") {
-            aide += QStringView(ligne).mid(2);
-            aide += sautLigne;
-            aLAide = true;
-        } else if (genre == u"P") {
-            e.police = libelles.libelle(377 + valeur_chiffre(ligne.back()));
-        } else if (genre == u"G") {
-            e.gras = ligne.back() == u'1';
-        } else if (genre == u"T") {
-            const int n = ligne.size() > 2 ? valeur_chiffre(ligne[2]) : 0;
-            static constexpr double kTailles[] = {8.25, 9.75, 12};
-            if (n <= 2)
-                e.taille = kTailles[n];
-        } else if (genre == u"L" && ligne.size() > 2) {
-            const QChar l = ligne[2];
-            if (l == u'A')
-                e.langues |= Langue::Allemand;
-            else if (l == u'E')
-                e.langues |= Langue::Espagnol;
-            else if (l == u'F')
-                e.langues |= Langue::Francais;
+        const char genre = brute.size() > 1 ? brute[1] : 0;
+        if (genre == 'A') {
+            l.aide += decoder(brute.sliced(2));
+            l.aide += sautLigne;
+            l.a_aide = true;
+        } else if (genre == 'P' || genre == 'G' || genre == 'T' || genre == 'L') {
+            l.options += decoder(brute);
         }
     }
-    e.texte.chop(2);
-    if (aLAide) {
-        aide.chop(2);
-        e.aide = aide;
+    l.texte.chop(2);
+    l.aide.chop(2);
+    return l;
+}
+
+Exercice lire_exercice_depuis(QByteArrayView contenu, const Catalogue &libelles)
+{
+    LignesExercice l = trier_lignes(contenu);
+    Exercice e;
+    e.titre = std::move(l.titre);
+    e.texte = std::move(l.texte);
+    if (l.a_aide)
+        e.aide = std::move(l.aide);
+    e.police = libelles.libelle(377);
+    for (const QString &ligne : std::as_const(l.options)) {
+        const char16_t genre = ligne[1].unicode();
+        if (genre == u'P') {
+            e.police = libelles.libelle(377 + valeur_chiffre(ligne.back()));
+        } else if (genre == u'G') {
+            e.gras = ligne.back() == u'1';
+        } else if (genre == u'T') {
+            // The window reads the third character, the editor the last.
+            const int n = ligne.size() > 2 ? valeur_chiffre(ligne[2]) : 0;
+            if (n < 3)
+                e.taille = kTaillesPoints[n];
+        } else if (const std::optional<Langue> langue = langue_de_ligne(ligne)) {
+            e.langues |= *langue;
+        }
     }
     e.trous = relever_trous(e.texte, &e.defaut);
     return e;
@@ -99,8 +132,8 @@ std::optional<Exercice> lire_exercice(const QString &chemin, const Catalogue &li
 QByteArray octets_exercice(const ExerciceEdite &x)
 {
     const QString sautLigne = QStringLiteral("\r\n");
-    QString t = x.titre.trimmed() + sautLigne + x.texte + sautLigne;
-    if (!x.aide.trimmed().isEmpty()) {
+    QString t = sans_espaces(x.titre).toString() + sautLigne + x.texte + sautLigne;
+    if (!sans_espaces(x.aide).isEmpty()) {
         QStringList morceaux = (x.aide + sautLigne).split(sautLigne);
         morceaux.removeLast(); // what follows the final CR LF
         for (const QString &m : morceaux)
@@ -118,6 +151,30 @@ QByteArray octets_exercice(const ExerciceEdite &x)
     if (x.langues & Langue::Francais)
         t += QStringLiteral("@LF") + sautLigne;
     return toCp1252(t);
+}
+
+ExerciceEdite lire_exercice_edite(QByteArrayView contenu, bool oem, const ExerciceEdite &avant)
+{
+    LignesExercice l = trier_lignes(contenu, oem);
+    ExerciceEdite x = avant;
+    x.titre = std::move(l.titre);
+    x.texte = std::move(l.texte);
+    // The help accumulator still ends with its CR LF when it is tested.
+    if (l.a_aide && !sans_espaces(QString(l.aide + QLatin1StringView("\r\n"))).isEmpty())
+        x.aide = std::move(l.aide);
+    for (const QString &ligne : std::as_const(l.options)) {
+        const char16_t genre = ligne[1].unicode();
+        const int chiffre = valeur_chiffre(ligne.back());
+        if (genre == u'P' && chiffre < 3)
+            x.police = chiffre; // other digits name no menu item
+        else if (genre == u'G')
+            x.gras = chiffre == 1;
+        else if (genre == u'T' && chiffre < 3)
+            x.taille = chiffre;
+        else if (const std::optional<Langue> langue = langue_de_ligne(ligne))
+            x.langues |= *langue;
+    }
+    return x;
 }
 
 QString nom_exercice(const double tirages[4], QStringView extension)

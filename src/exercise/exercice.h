@@ -10,6 +10,7 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -44,11 +45,27 @@ struct Exercice {
     DefautExercice defaut = DefautExercice::Aucun;
 };
 
+// The lines of an exercise file sorted by kind, as both readers sort them:
+// line 1 is the title, a line not starting with "@" a text line, "@A" a help
+// line, "@P", "@G", "@T" and "@L" option lines; any other "@" line is
+// dropped. With `oem`, every line is DOS text (code page 850) converted first.
+struct LignesExercice {
+    QString titre;
+    QString texte;       // text lines joined by CR LF
+    QString aide;        // help lines joined by CR LF
+    bool a_aide = false; // at least one help line, even an empty one
+    QStringList options; // in file order
+};
+LignesExercice trier_lignes(QByteArrayView contenu, bool oem = false);
+
 // Reads an exercise as the exercise window does; the font names come from
 // captions 377 to 386.
 Exercice lire_exercice_depuis(QByteArrayView contenu, const Catalogue &libelles);
 // Nothing when the file cannot be read.
 std::optional<Exercice> lire_exercice(const QString &chemin, const Catalogue &libelles);
+
+// The text size of size item 0, 1 or 2, in points.
+double taille_points(int index);
 
 // The gaps of a text, in order, and whether the window can lay them out.
 QList<Trou> relever_trous(const QString &texte, DefautExercice *defaut);
@@ -66,6 +83,13 @@ struct ExerciceEdite {
 
 // The bytes of an exercise file, lines in the order the editor writes them.
 QByteArray octets_exercice(const ExerciceEdite &exercice);
+
+// Reads an exercise as the editor loads it over what it shows: title and
+// text replaced, the help only by a help text that is not blank, and the
+// marks `avant` changed by the option lines. Unlike the exercise window, the
+// font and size digits are the line's last character and must name one of
+// the three menu items, and language lines only ever add a language.
+ExerciceEdite lire_exercice_edite(QByteArrayView contenu, bool oem, const ExerciceEdite &avant);
 
 // A new exercise's name from four draws in [0, 1): consonant, vowel,
 // consonant, vowel, ".", then `extension`. Positions are rounded half to

@@ -2,15 +2,105 @@
 
 #include "platform/codepage.h"
 
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+
 namespace velm {
+namespace {
+
+bool admis(QChar c)
+{
+    return c.category() != QChar::Other_Control && unicodeToCp1252(c.unicode()) >= 0;
+}
+
+// What a multi-line box keeps of a text: its line breaks, as "\n", and the
+// characters the code page holds.
+QString filtrer(QStringView texte)
+{
+    QString garde;
+    garde.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte[i];
+        if (c == u'\r') {
+            if (i + 1 < texte.size() && texte[i + 1] == u'\n')
+                ++i;
+            garde += u'\n';
+        } else if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            garde += u'\n';
+        } else if (admis(c)) {
+            garde += c;
+        }
+    }
+    return garde;
+}
+
+} // namespace
 
 QValidator::State ValidateurCp1252::validate(QString &input, int &) const
 {
     for (QChar c : input) {
-        if (c.category() == QChar::Other_Control || unicodeToCp1252(c.unicode()) < 0)
+        if (!admis(c))
             return Invalid;
     }
     return Acceptable;
+}
+
+TexteCp1252::TexteCp1252(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+QString TexteCp1252::texte() const
+{
+    // The raw text: toPlainText() would turn non-breaking spaces into spaces.
+    QString t = document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    return t.replace(u'\n', QLatin1StringView("\r\n"));
+}
+
+void TexteCp1252::montrer(const QString &texte)
+{
+    QString t = texte;
+    setPlainText(t.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n")));
+}
+
+void TexteCp1252::inserer(const QString &texte)
+{
+    insertPlainText(filtrer(texte));
+}
+
+qsizetype TexteCp1252::longueur() const
+{
+    // characterCount() holds one separator per block, the last included.
+    return document()->characterCount() - 1 + document()->blockCount() - 1;
+}
+
+void TexteCp1252::keyPressEvent(QKeyEvent *event)
+{
+    const QString t = event->text();
+    for (QChar c : t) {
+        if (c.category() != QChar::Other_Control && !admis(c)) {
+            event->accept(); // dropped, as a validator would
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TexteCp1252::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString garde = filtrer(event->commitString());
+    if (garde != event->commitString())
+        event->setCommitString(garde, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void TexteCp1252::insertFromMimeData(const QMimeData *source)
+{
+    if (source && source->hasText())
+        inserer(source->text());
 }
 
 } // namespace velm

@@ -1,0 +1,93 @@
+#pragma once
+// The exercise editor: a title, the text with its gaps, a help text and the
+// display options of one exercise file, written, opened, imported from a
+// text file or only looked at.
+#include "exercise/exercice.h"
+
+#include <QDialog>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+
+namespace velm {
+
+struct EtatPartage;
+class Forme;
+class LabelBouton;
+class TexteCp1252;
+
+class Editeur final : public QDialog {
+    Q_OBJECT
+public:
+    // Opens on fichier_courant: empty for a new exercise, "1" and a path to
+    // edit that exercise, "0" and a path to look at it only. Shown with
+    // exec(); fichier_courant is left holding the last current path.
+    explicit Editeur(EtatPartage &etat, QWidget *parent = nullptr);
+
+    static constexpr int kCaracteres = 12;
+
+    QMenuBar *barre_menus;
+    QWidget *support_editeur;
+    QLabel *Etiqu_titre;
+    QLineEdit *Saisie_titre;
+    QLabel *Etiqu_explic;
+    TexteCp1252 *Saisie_exo;
+    QLabel *Etiqu_aide;
+    TexteCp1252 *saisie_aide;
+    Forme *cadre_car[kCaracteres];
+    LabelBouton *btn_car[kCaracteres];
+    QCheckBox *coche_aide;
+
+    QMenu *Menu_Fichier;
+    QAction *btn_Nouveau, *btn_ouvrir, *btn_import, *m_t1, *Btn_Enregistrer, *Btn_Enregistrersous, *m_t2,
+        *btn_Quitter;
+    QMenu *M_Edition;
+    QAction *btn_couper, *Btn_Copier, *m_t3, *btn_Coller, *btn_importer;
+    QMenu *M_Police;
+    QAction *btn_police[3], *mc, *btn_gras, *mb, *btn_taille[3], *m_t4, *btn_allemand, *btn_espagnol,
+        *btn_francais;
+
+    // The document commands. Each returns whether it went through.
+    bool nouveau();
+    void ouvrir();
+    void importer();
+    bool enregistrer_exercice();
+    void enregistrer_sous();
+    void quitter();
+    // Loads an exercise file over what the window shows; `convertir` reads
+    // it as DOS text. A file that cannot be read changes nothing.
+    void charger_exercice(const QString &chemin, bool convertir);
+
+    // The display options, as the Format menu sets them.
+    void choisir_police(int index);
+    void basculer_gras();
+    void choisir_taille(int index);
+    void basculer_langue(Langue langue);
+    const ExerciceEdite &options() const { return options_; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void preparer_menus();
+    void legender(int titre);
+    void preparer_edition();
+    QWidget *zone_active() const;
+    void copier(bool couper);
+    void coller();
+    void inserer_fichier();
+    void taper_caractere(QChar c);
+    void montrer_aide(bool montre);
+    void appliquer(const ExerciceEdite &lu);
+    ExerciceEdite exercice() const;
+
+    EtatPartage &etat_;
+    ExerciceEdite options_; // the marks: font, bold, size, languages
+};
+
+} // namespace velm
