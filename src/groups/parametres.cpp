@@ -1,5 +1,6 @@
 #include "groups/parametres.h"
 
+#include "editor/editeur.h"
 #include "foundation/c_fic.h"
 #include "foundation/c_fic_ui.h"
 #include "foundation/conseils.h"
@@ -402,7 +403,8 @@ void parametres::recharger()
 void parametres::montrer_editeur(const QString &mode)
 {
     etat_.fichier_courant = mode;
-    // The editor arrives with the exercise editor's branch.
+    Editeur editeur(etat_, this);
+    editeur.exec();
 }
 
 void parametres::modifier(const QString &entree)

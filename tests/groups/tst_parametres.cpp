@@ -4,6 +4,7 @@
 #include "commun/disposition.h"
 #include "commun/fichiers.h"
 #include "commun/modal.h"
+#include "editor/editeur.h"
 #include "foundation/c_fic.h"
 #include "foundation/formes.h"
 #include "foundation/global.h"
@@ -70,6 +71,15 @@ QStringList textes(const QListWidget *l)
     for (int i = 0; i < l->count(); ++i)
         t << l->item(i)->text();
     return t;
+}
+
+// A double click on a row as the desktop sends it: a click, then the
+// second press as a double click.
+void double_clic(QListWidget *l, int ligne)
+{
+    const QPoint centre = l->visualItemRect(l->item(ligne)).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, centre);
 }
 
 // A click on a row, with Ctrl to add it to the selection.
@@ -573,6 +583,118 @@ private slots:
         QCOMPARE(f.Liste_retenus->count(), 0);
         QTest::keyClick(&f, Qt::Key_Escape);
         QCOMPARE(lire(p.reglages()), reglages);
+    }
+
+    // A double click in Liste_source edits the exercise, then writes the
+    // list and reloads: the new title shows in Liste_source, while a stale
+    // entry of the same file in Liste_retenus keeps its stored title. A
+    // double click in Liste_retenus only shows the exercise.
+    void editsAndViews()
+    {
+        Poste p;
+        const QString ancien = entree("Le vieux chat", "CHAT.TRO");
+        ecrire(p.liste(), octets_liste("11", {ancien}));
+        parametres f(p.etat);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(textes(f.Liste_retenus), QStringList{ancien});
+        QCOMPARE(f.Liste_source->item(3)->text(), kTout[3]);
+        cliquer_ligne(f.Liste_source, 0, Qt::NoModifier); // Addition, moved but not saved
+        QTest::mouseClick(f.btn_ajouter, Qt::LeftButton);
+        QCOMPARE(f.Liste_source->item(2)->text(), kTout[3]);
+
+        QString mode, titre_fenetre, titre_lu;
+        QByteArray liste_pendant;
+        quand_modal(
+            [&](QWidget *w) {
+                auto *e = static_cast<Editeur *>(w);
+                titre_fenetre = e->windowTitle();
+                mode = p.etat.fichier_courant;
+                titre_lu = e->Saisie_titre->text();
+                liste_pendant = lire(p.liste());
+                e->Saisie_titre->setText(QStringLiteral("Le chat noir"));
+                e->enregistrer_exercice();
+                QTest::keyClick(e, Qt::Key_Escape);
+            },
+            QStringLiteral("Editeur"));
+        // The editor's own suite checks its layout; here it only serves.
+        std::optional<disposition::Pause> pause(std::in_place);
+        double_clic(f.Liste_source, 2);
+        QCOMPARE(titre_lu, QStringLiteral("Le chat"));
+        QCOMPARE(mode, p.exercices + "CHAT.TRO"); // the editor took its "1" off
+        QVERIFY(titre_fenetre.startsWith(p.etat.libelle(330)));
+        QCOMPARE(liste_pendant, octets_liste("11", {ancien})); // written after the editor
+        QCOMPARE(lire(p.liste()), octets_liste("11", {kTout[0], ancien}));
+        QCOMPARE(textes(f.Liste_retenus), (QStringList{kTout[0], ancien}));
+        QCOMPARE(textes(f.Liste_source),
+                 (QStringList{kTout[1], kTout[2], entree("Le chat noir", "CHAT.TRO"), kTout[4], kTout[5]}));
+        QCOMPARE(f.etiqu_source->text(), QStringLiteral("Exercices disponibles (5)"));
+
+        // View only: nothing is written or reloaded afterwards.
+        cliquer_ligne(f.Liste_source, 0, Qt::NoModifier);
+        QTest::mouseClick(f.btn_ajouter, Qt::LeftButton);
+        bool lecture_seule = false;
+        quand_modal(
+            [&](QWidget *w) {
+                auto *e = static_cast<Editeur *>(w);
+                titre_fenetre = e->windowTitle();
+                lecture_seule = !e->Saisie_titre->isEnabled();
+                titre_lu = e->Saisie_titre->text();
+                QTest::keyClick(e, Qt::Key_Escape);
+            },
+            QStringLiteral("Editeur"));
+        double_clic(f.Liste_retenus, 0);
+        pause.reset();
+        QVERIFY(lecture_seule);
+        QCOMPARE(titre_lu, QStringLiteral("Addition"));
+        QVERIFY(titre_fenetre.startsWith(p.etat.libelle(332)));
+        QCOMPARE(lire(p.liste()), octets_liste("11", {kTout[0], ancien}));
+        QCOMPARE(f.Liste_retenus->count(), 3);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QCOMPARE(lire(p.liste()), octets_liste("11", {kTout[0], ancien}));
+    }
+
+    // New writes the list before the editor opens on a new exercise, then
+    // lists the folder again.
+    void newExercise()
+    {
+        Poste p;
+        parametres f(p.etat);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        cliquer_ligne(f.Liste_source, 5, Qt::NoModifier);
+        QTest::mouseClick(f.Coche_impression, Qt::LeftButton);
+        QTest::mouseClick(f.btn_ajouter, Qt::LeftButton);
+        QByteArray liste_pendant;
+        QString titre_lu = QStringLiteral("?"), fichier;
+        QColor couleur;
+        quand_modal(
+            [&](QWidget *w) {
+                auto *e = static_cast<Editeur *>(w);
+                liste_pendant = lire(p.liste());
+                titre_lu = e->Saisie_titre->text();
+                couleur = f.btn_nouveau->palette().color(QPalette::WindowText);
+                fichier = p.etat.fichier_courant;
+                e->Saisie_titre->setText(QStringLiteral("Nouvel exercice"));
+                e->enregistrer_exercice();
+                QTest::keyClick(e, Qt::Key_Escape);
+            },
+            QStringLiteral("Editeur"));
+        {
+            const disposition::Pause pause; // the editor's own suite checks its layout
+            QTest::mouseClick(f.btn_nouveau, Qt::LeftButton);
+        }
+        QCOMPARE(liste_pendant, octets_liste("10", {kTout[5]}));
+        QVERIFY(titre_lu.isEmpty());
+        QCOMPARE(couleur, qbColor(13));
+        QCOMPARE(f.btn_nouveau->palette().color(QPalette::WindowText), qbColor(1));
+        QVERIFY(fichier.startsWith(p.exercices));
+        const QString nouvelle = entree("Nouvel exercice", qPrintable(nom_de_fichier(fichier).toUpper()));
+        QVERIFY(textes(f.Liste_source).contains(nouvelle));
+        QCOMPARE(f.Liste_source->count(), 6);
+        QCOMPARE(textes(f.Liste_retenus), QStringList{kTout[5]});
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QCOMPARE(lire(p.liste()), octets_liste("10", {kTout[5]}));
     }
 
     // The first start in an empty folder offers group 00's settings before
