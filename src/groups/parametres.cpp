@@ -19,9 +19,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QItemSelection>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
+#include <QStringListModel>
 
 #include <algorithm>
 
@@ -56,10 +58,14 @@ QCheckBox *coche(QWidget *parent, const QString &nom, int x, int y, QLabel *lege
     return c;
 }
 
-QListWidget *liste(QWidget *parent, const QString &nom, int y)
+QListView *liste(QWidget *parent, const QString &nom, int y)
 {
-    auto *l = new QListWidget(parent);
+    auto *l = new QListView(parent);
     l->setObjectName(nom);
+    // The window keeps the entries in order and hands the lists whole: a
+    // move of a thousand entries is one reset, not a thousand rows.
+    l->setModel(new QStringListModel(l));
+    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l->setGeometry(twipsRect(300, y, 7935, 1710));
     l->setSelectionMode(QAbstractItemView::ExtendedSelection);
     l->setUniformItemSizes(true); // one line each: no measuring of every entry
@@ -69,13 +75,22 @@ QListWidget *liste(QWidget *parent, const QString &nom, int y)
     return l;
 }
 
-// The rows selected in a list, ascending.
-QList<qsizetype> rangs_choisis(const QListWidget *l)
+void montrer(QListView *l, const QStringList &entrees)
 {
+    static_cast<QStringListModel *>(l->model())->setStringList(entrees);
+}
+
+// The rows selected in a list, ascending.
+QList<qsizetype> rangs_choisis(const QListView *l)
+{
+    // From the ranges: selectedRows() compares every row with every other.
     QList<qsizetype> rangs;
-    for (const QModelIndex &i : l->selectionModel()->selectedRows())
-        rangs.append(i.row());
+    for (const QItemSelectionRange &r : l->selectionModel()->selection()) {
+        for (int i = r.top(); i <= r.bottom(); ++i)
+            rangs.append(i);
+    }
     std::sort(rangs.begin(), rangs.end());
+    rangs.erase(std::unique(rangs.begin(), rangs.end()), rangs.end());
     return rangs;
 }
 
@@ -247,10 +262,14 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
     connect(Btn_imprimer, &LabelBouton::clicked, this, &parametres::imprimer);
     connect(Btn_ImprimerSelection, &LabelBouton::clicked, this, &parametres::imprimer_selection);
     connect(btn_ok, &LabelBouton::clicked, this, &parametres::valider);
-    connect(Liste_source, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem *item) { modifier(item->text()); });
-    connect(Liste_retenus, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem *item) { consulter(item->text()); });
+    connect(Liste_source, &QListView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            modifier(source_.value(i.row()));
+    });
+    connect(Liste_retenus, &QListView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            consulter(retenus_.value(i.row()));
+    });
 
     centrer_sur_ecran(this, 0.7);
     lire_parametres();
@@ -329,8 +348,7 @@ void parametres::lire_retenus()
     Coche_impression->setChecked(etat_.option_journal != 0);
     retenus_ = l->entrees;
     trier_entrees(retenus_);
-    Liste_retenus->clear();
-    Liste_retenus->addItems(retenus_);
+    montrer(Liste_retenus, retenus_);
 }
 
 bool parametres::ecrire_retenus()
@@ -343,10 +361,10 @@ bool parametres::ecrire_retenus()
 void parametres::remplir_source()
 {
     Sablier sablier;
-    Liste_source->clear();
+    montrer(Liste_source, {});
     source_ = velm::remplir_source(etat_, retenus_);
     trier_entrees(source_);
-    Liste_source->addItems(source_);
+    montrer(Liste_source, source_);
 }
 
 void parametres::compter_listes()
@@ -357,27 +375,14 @@ void parametres::compter_listes()
 
 // ---- Commands ----
 
-void parametres::deplacer(QListWidget *de_liste, QStringList &de, QListWidget *vers_liste, QStringList &vers)
+void parametres::deplacer(QListView *de_liste, QStringList &de, QListView *vers_liste, QStringList &vers)
 {
     QCoreApplication::processEvents();
     const QList<qsizetype> rangs = rangs_choisis(de_liste);
     if (!rangs.isEmpty()) {
-        const QList<qsizetype> places = deplacer_entrees(de, rangs, vers);
-        // Rows leave in runs, from the last, with no selection to follow.
-        de_liste->clearSelection();
-        for (qsizetype i = rangs.size() - 1; i >= 0;) {
-            qsizetype debut = i;
-            while (debut > 0 && rangs[debut - 1] == rangs[debut] - 1)
-                --debut;
-            de_liste->model()->removeRows(int(rangs[debut]), int(i - debut + 1));
-            i = debut - 1;
-        }
-        if (vers_liste->count() == 0) {
-            vers_liste->addItems(vers);
-        } else {
-            for (qsizetype p : places)
-                vers_liste->insertItem(int(p), vers[p]);
-        }
+        deplacer_entrees(de, rangs, vers);
+        montrer(de_liste, de);
+        montrer(vers_liste, vers);
     }
     compter_listes();
     QCoreApplication::processEvents();

@@ -9,7 +9,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 
 namespace velm {
 
@@ -30,7 +30,9 @@ public:
     LabelBouton *btn_effacer;
     LabelBouton *btn_nouveau;
     LabelBouton *btn_ok;
-    QListWidget *Liste_source;
+    // Sorted lists that allow extended selections; they show source() and
+    // retenus().
+    QListView *Liste_source;
     QLabel *Etiqu_NomGroupe;
     QLineEdit *Saisie_NomGroupe;
     QLabel *etiqu_source;
@@ -38,7 +40,7 @@ public:
     QLabel *Etiquette1, *Etiquette2;
     LabelBouton *btn_ajouter;
     LabelBouton *btn_retirer;
-    QListWidget *Liste_retenus;
+    QListView *Liste_retenus;
     QCheckBox *Coche_impression;
     QLabel *Etiqu_cocheImpression;
     QLineEdit *saisie_motPasse;
@@ -76,7 +78,7 @@ protected:
 
 private:
     void cocher_mot_passe(bool coche);
-    void deplacer(QListWidget *de_liste, QStringList &de, QListWidget *vers_liste, QStringList &vers);
+    void deplacer(QListView *de_liste, QStringList &de, QListView *vers_liste, QStringList &vers);
     void modifier(const QString &entree);  // double click in Liste_source
     void consulter(const QString &entree); // double click in Liste_retenus
     void montrer_editeur(const QString &mode);

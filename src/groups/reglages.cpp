@@ -182,7 +182,7 @@ void trier_entrees(QStringList &entrees)
                      [](const QString &a, const QString &b) { return comparer_sans_casse(a, b) < 0; });
 }
 
-QList<qsizetype> deplacer_entrees(QStringList &de, const QList<qsizetype> &rangs, QStringList &vers)
+void deplacer_entrees(QStringList &de, const QList<qsizetype> &rangs, QStringList &vers)
 {
     QStringList partants, restants;
     partants.reserve(rangs.size());
@@ -199,21 +199,17 @@ QList<qsizetype> deplacer_entrees(QStringList &de, const QList<qsizetype> &rangs
     // Both are sorted: one merge, the entries already there first among
     // equals.
     QStringList fusion;
-    QList<qsizetype> places;
     fusion.reserve(vers.size() + partants.size());
-    places.reserve(partants.size());
     qsizetype a = 0, b = 0;
     while (a < vers.size() || b < partants.size()) {
         if (b == partants.size() || (a < vers.size() && comparer_sans_casse(partants[b], vers[a]) >= 0)) {
             fusion.append(vers[a++]);
         } else {
-            places.append(fusion.size());
             fusion.append(partants[b++]);
         }
     }
     de = std::move(restants);
     vers = std::move(fusion);
-    return places;
 }
 
 } // namespace velm

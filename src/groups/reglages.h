@@ -81,7 +81,6 @@ void trier_entrees(QStringList &entrees);
 
 // Moves the entries at `rangs` (ascending, each once) of the sorted list `de`
 // into the sorted list `vers`, each in its sorted place after its equals.
-// Returns the rows where the moved entries now stand in `vers`, ascending.
-QList<qsizetype> deplacer_entrees(QStringList &de, const QList<qsizetype> &rangs, QStringList &vers);
+void deplacer_entrees(QStringList &de, const QList<qsizetype> &rangs, QStringList &vers);
 
 } // namespace velm

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QTest>
 
@@ -65,27 +66,37 @@ const QStringList kTout = {entree("Addition", "ADD.TRO"),  entree("Conjugaison",
                            entree("La lune", "LUNE.TRO"),  entree("Le chat", "CHAT.TRO"),
                            entree("Les zèbres", "ZEBRE.TRO"), entree("Verbes", "VERBES.TRO")};
 
-QStringList textes(const QListWidget *l)
+QStringList textes(const QAbstractItemView *l)
 {
     QStringList t;
-    for (int i = 0; i < l->count(); ++i)
-        t << l->item(i)->text();
+    for (int i = 0; i < l->model()->rowCount(); ++i)
+        t << l->model()->index(i, 0).data().toString();
     return t;
+}
+
+int lignes(const QAbstractItemView *l)
+{
+    return l->model()->rowCount();
+}
+
+QPoint centre_ligne(const QAbstractItemView *l, int ligne)
+{
+    return l->visualRect(l->model()->index(ligne, 0)).center();
 }
 
 // A double click on a row as the desktop sends it: a click, then the
 // second press as a double click.
-void double_clic(QListWidget *l, int ligne)
+void double_clic(QAbstractItemView *l, int ligne)
 {
-    const QPoint centre = l->visualItemRect(l->item(ligne)).center();
+    const QPoint centre = centre_ligne(l, ligne);
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, centre);
 }
 
 // A click on a row, with Ctrl to add it to the selection.
-void cliquer_ligne(QListWidget *l, int ligne, Qt::KeyboardModifiers m = Qt::ControlModifier)
+void cliquer_ligne(QAbstractItemView *l, int ligne, Qt::KeyboardModifiers m = Qt::ControlModifier)
 {
-    const QPoint centre = l->visualItemRect(l->item(ligne)).center();
+    const QPoint centre = centre_ligne(l, ligne);
     QTest::mouseClick(l->viewport(), Qt::LeftButton, m, centre);
 }
 
@@ -184,7 +195,7 @@ private slots:
         QVERIFY(f.Coche_son->isChecked() && f.Coche_impression->isChecked());
         QCOMPARE(p.etat.option_son, 7); // no list file: the options stay
         QCOMPARE(textes(f.Liste_source), kTout);
-        QCOMPARE(f.Liste_retenus->count(), 0);
+        QCOMPARE(lignes(f.Liste_retenus), 0);
         QCOMPARE(f.etiqu_source->text(), QStringLiteral("Exercices disponibles (6)"));
         QCOMPARE(f.Etiqu_retenus->text(), QStringLiteral("Exercices proposés (0)"));
         const QStringList legendes = {f.Btn_imprimer->text(), f.Btn_ImprimerSelection->text(), f.btn_effacer->text(),
@@ -353,7 +364,7 @@ private slots:
         // Nothing selected: nothing moves.
         f.Liste_source->clearSelection();
         QTest::mouseClick(f.btn_ajouter, Qt::LeftButton);
-        QCOMPARE(f.Liste_source->count(), 3);
+        QCOMPARE(lignes(f.Liste_source), 3);
 
         QTest::keyClick(&f, Qt::Key_Escape);
         QVERIFY(!f.isVisible());
@@ -410,7 +421,7 @@ private slots:
             QCOMPARE(f.etiqu_source->text(), QStringLiteral("Exercices disponibles (2)"));
         } else {
             QCOMPARE(restent, (QStringList{"ADD.TRO", "CONJ.TRO", "LUNE.TRO", "VERBES.TRO", "zebre.tro"}));
-            QCOMPARE(f.Liste_source->count(), 5); // the vanished one stays until a refresh
+            QCOMPARE(lignes(f.Liste_source), 5); // the vanished one stays until a refresh
         }
         QCOMPARE(textes(f.Liste_retenus), QStringList{kTout[5]});
         QVERIFY(!QFile::exists(p.liste()));
@@ -433,7 +444,7 @@ private slots:
         parametres f(p.etat);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QCOMPARE(f.Liste_source->item(6)->text(),
+        QCOMPARE(textes(f.Liste_source).value(6),
                  cadrer_gauche(u"{Titre} \\ très long, bien plus long que les soixante-dix colonnes", 45)
                      + "LONG.TRO");
         const QString rapport = dossier_temp() + "VELM_Sortie.rtf";
@@ -580,7 +591,7 @@ private slots:
         QStringList attendu = kTout;
         attendu.insert(2, QString(45, u'g') + "GEANT.TRO");
         QCOMPARE(textes(f.Liste_source), attendu);
-        QCOMPARE(f.Liste_retenus->count(), 0);
+        QCOMPARE(lignes(f.Liste_retenus), 0);
         QTest::keyClick(&f, Qt::Key_Escape);
         QCOMPARE(lire(p.reglages()), reglages);
     }
@@ -598,10 +609,10 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QCOMPARE(textes(f.Liste_retenus), QStringList{ancien});
-        QCOMPARE(f.Liste_source->item(3)->text(), kTout[3]);
+        QCOMPARE(textes(f.Liste_source).value(3), kTout[3]);
         cliquer_ligne(f.Liste_source, 0, Qt::NoModifier); // Addition, moved but not saved
         QTest::mouseClick(f.btn_ajouter, Qt::LeftButton);
-        QCOMPARE(f.Liste_source->item(2)->text(), kTout[3]);
+        QCOMPARE(textes(f.Liste_source).value(2), kTout[3]);
 
         QString mode, titre_fenetre, titre_lu;
         QByteArray liste_pendant;
@@ -649,7 +660,7 @@ private slots:
         QCOMPARE(titre_lu, QStringLiteral("Addition"));
         QVERIFY(titre_fenetre.startsWith(p.etat.libelle(332)));
         QCOMPARE(lire(p.liste()), octets_liste("11", {kTout[0], ancien}));
-        QCOMPARE(f.Liste_retenus->count(), 3);
+        QCOMPARE(lignes(f.Liste_retenus), 3);
         QTest::keyClick(&f, Qt::Key_Escape);
         QCOMPARE(lire(p.liste()), octets_liste("11", {kTout[0], ancien}));
     }
@@ -691,7 +702,7 @@ private slots:
         QVERIFY(fichier.startsWith(p.exercices));
         const QString nouvelle = entree("Nouvel exercice", qPrintable(nom_de_fichier(fichier).toUpper()));
         QVERIFY(textes(f.Liste_source).contains(nouvelle));
-        QCOMPARE(f.Liste_source->count(), 6);
+        QCOMPARE(lignes(f.Liste_source), 6);
         QCOMPARE(textes(f.Liste_retenus), QStringList{kTout[5]});
         QTest::keyClick(&f, Qt::Key_Escape);
         QCOMPARE(lire(p.liste()), octets_liste("10", {kTout[5]}));
