@@ -470,8 +470,9 @@ private slots:
                  "\\i Une aide\\i0\\par\r\n\\i  Un commentaire\\i0\\par\r\n\\f1 Derni\xe8re <ligne>.\\f0\\par\r\n"
                  + tirets + "\\par\r\n}\r\n");
         QCOMPARE(ouverts, QList<QUrl>{QUrl::fromLocalFile(rapport)});
+        // Kept in the build folder to be looked at.
+        QFile::remove(QStringLiteral("parametres-selection.rtf"));
         QFile::copy(rapport, QStringLiteral("parametres-selection.rtf"));
-        QFile::remove(QStringLiteral("parametres-selection.rtf.old"));
 
         // The list: every entry of the source list, the one gone included
         // until the list is refreshed.
@@ -483,6 +484,8 @@ private slots:
         QVERIFY(attendu.contains("(Titre) | tr\xe8s long, bien plus long que les sLONG.TRO\\par\r\n"));
         QCOMPARE(lire(rapport), attendu);
         QCOMPARE(ouverts.size(), 2);
+        QFile::remove(QStringLiteral("parametres-liste.rtf"));
+        QFile::copy(rapport, QStringLiteral("parametres-liste.rtf"));
         replaceOpener(avant);
         QTest::keyClick(&f, Qt::Key_Escape);
     }
