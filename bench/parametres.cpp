@@ -6,6 +6,8 @@
 // - 1,000 selected entries of 2,000 moved from one list to the other,
 //   against filling a bare sorted list widget with the same 1,000 entries.
 #include "commun/appli.h"
+#include "exercices.h"
+#include "foundation/c_fic.h"
 #include "foundation/global.h"
 #include "foundation/label_bouton.h"
 #include "groups/parametres.h"
@@ -26,30 +28,21 @@ namespace {
 
 constexpr int kExercices = 2000;
 
-void ecrire(const QString &chemin, const QByteArray &contenu)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size())
-        qFatal("cannot write a benchmark file");
-}
-
 // Group 01 offers every other exercise; group 02 has no list.
 struct Donnees {
     AppliTemporaire appli;
     QStringList fichiers, noms;
     Donnees()
     {
-        const QString d = velm::dossier_exercices(appli.etat) + u'/';
-        QDir().mkpath(d);
+        const auto titre = [](int i) {
+            return QByteArrayLiteral("Exercice num\xe9ro ") + QByteArray::number((i * 7919) % kExercices);
+        };
+        fichiers = velm_bench::ecrire_exercices(appli.etat, kExercices, titre);
         QStringList retenus;
         for (int i = 0; i < kExercices; ++i) {
-            const QString nom = QStringLiteral("EX%1.TRO").arg(i, 4, 10, QLatin1Char('0'));
-            const QByteArray titre = QByteArrayLiteral("Exercice num\xe9ro ") + QByteArray::number((i * 7919) % kExercices);
-            ecrire(d + nom, titre + "\r\nLe <chat> dort sur le <tapis>.\r\n@G1\r\n");
-            fichiers << d + nom;
-            noms << nom;
+            noms << velm::nom_de_fichier(fichiers[i]);
             if (i % 2 == 0)
-                retenus << velm::entree_exercice(velm::fromCp1252(titre), nom);
+                retenus << velm::entree_exercice(velm::fromCp1252(titre(i)), noms[i]);
         }
         velm::ecrire_liste_exercices(appli.etat, 1, {1, 1}, retenus);
     }
