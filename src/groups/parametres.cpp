@@ -259,6 +259,7 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
     connect(btn_retirer, &LabelBouton::clicked, this, &parametres::retirer);
     connect(btn_nouveau, &LabelBouton::clicked, this, &parametres::nouveau);
     connect(btn_effacer, &LabelBouton::clicked, this, &parametres::effacer);
+    Btn_imprimer->poser_condition([this] { return !source_.isEmpty(); });
     connect(Btn_imprimer, &LabelBouton::clicked, this, &parametres::imprimer);
     connect(Btn_ImprimerSelection, &LabelBouton::clicked, this, &parametres::imprimer_selection);
     connect(btn_ok, &LabelBouton::clicked, this, &parametres::valider);

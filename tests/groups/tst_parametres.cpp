@@ -129,6 +129,21 @@ protected:
     }
 };
 
+// The text colour of a widget at each of its paints.
+class PeinturesEnCouleur final : public QObject {
+public:
+    explicit PeinturesEnCouleur(QWidget *w) { w->installEventFilter(this); }
+    QList<QColor> vues;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            vues << static_cast<QWidget *>(o)->palette().color(QPalette::WindowText);
+        return false;
+    }
+};
+
 } // namespace
 
 class TestParametres : public QObject {
@@ -476,7 +491,10 @@ private slots:
 
         // The list: every entry of the source list, the one gone included
         // until the list is refreshed.
+        PeinturesEnCouleur couleurs(f.Btn_imprimer);
         QTest::mouseClick(f.Btn_imprimer, Qt::LeftButton);
+        QVERIFY(couleurs.vues.contains(qbColor(13))); // while it works
+        QCOMPARE(f.Btn_imprimer->palette().color(QPalette::WindowText), qbColor(1));
         QByteArray attendu = kPrologue + "\\viewkind4\\uc1\\pard\\b\\f0\\fs24 VELM\\b0\\pard\\par\\li852\\f1\\fs20 ";
         for (const QString &e : f.source())
             attendu += toCp1252(proteger_rtf(e)) + "\\par\r\n";
@@ -504,7 +522,11 @@ private slots:
         {
             parametres f(p.etat);
             f.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            // Not even the colour of a working button.
+            PeinturesEnCouleur couleurs(f.Btn_imprimer);
             QTest::mouseClick(f.Btn_imprimer, Qt::LeftButton);
+            QVERIFY(!couleurs.vues.contains(qbColor(13)));
             QVERIFY(!QFile::exists(rapport));
             QString texte;
             repondre_message(QMessageBox::Ok, &texte);
