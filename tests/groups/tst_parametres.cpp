@@ -822,6 +822,7 @@ private slots:
         QCOMPARE(f.Liste_classes->currentText(), QStringLiteral("CE2 Lilas"));
         QCOMPARE(p.etat.nom_groupe, QStringLiteral("CE2 Lilas"));
         QCOMPARE(p.etat.niveau_mot_passe, 2);
+        f.support_noms->grab().save(QStringLiteral("choix_elv-apres-reglages.png"));
 
         // The label now asks the password: wrong refused, right in any case
         // and the master password accepted.
