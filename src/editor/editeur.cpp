@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTime>
 
 #include <limits>
 
@@ -75,6 +76,7 @@ TexteCp1252 *zone_texte(QWidget *parent, const char *nom, QRect place)
     t->setObjectName(QString::fromUtf8(nom));
     t->setGeometry(place);
     t->setFont(windowsFont(QStringLiteral("Arial"), 8.25, true));
+    setBackgroundColor(t, qbColor(15));
     setTextColor(t, bgrColor(0x00800000));
     return t;
 }
@@ -123,6 +125,7 @@ Editeur::Editeur(EtatPartage &etat, QWidget *parent)
     Saisie_titre->setFont(windowsFont(QStringLiteral("Courier New"), 9.75, true));
     Saisie_titre->setMaxLength(std::numeric_limits<int>::max());
     Saisie_titre->setValidator(new ValidateurCp1252(Saisie_titre));
+    setBackgroundColor(Saisie_titre, qbColor(15));
     setTextColor(Saisie_titre, marine);
     Etiqu_titre->setBuddy(Saisie_titre);
 
@@ -224,13 +227,6 @@ Editeur::Editeur(EtatPartage &etat, QWidget *parent)
     connect(btn_Coller, &QAction::triggered, this, &Editeur::coller);
     connect(btn_importer, &QAction::triggered, this, &Editeur::inserer_fichier);
 
-    // The panel at 120, 120 twips under the menu bar, as much margin around.
-    const int haut = barre_menus->sizeHint().height();
-    setFixedSize(twips(120 + 8835 + 120), haut + twips(120 + 6135 + 120));
-    barre_menus->setGeometry(0, 0, width(), haut);
-    support_editeur->setGeometry(twips(120), haut + twips(120), twips(8835), twips(6135));
-    centrer_sur_ecran(this, 0.7);
-
     setWindowTitle(etat.libelle(330));
     Etiqu_titre->setText(etat.libelle(335));
     Etiqu_explic->setText(etat.libelle(870) + u'\n' + etat.libelle(871));
@@ -240,6 +236,13 @@ Editeur::Editeur(EtatPartage &etat, QWidget *parent)
     Saisie_exo->setAccessibleName(etat.libelle(870));
     saisie_aide->setAccessibleName(etat.libelle(331));
     preparer_menus();
+
+    // The panel at 120, 120 twips under the menu bar, as much margin around.
+    const int haut = barre_menus->sizeHint().height();
+    setFixedSize(twips(120 + 8835 + 120), haut + twips(120 + 6135 + 120));
+    barre_menus->setGeometry(0, 0, width(), haut);
+    support_editeur->setGeometry(twips(120), haut + twips(120), twips(8835), twips(6135));
+    centrer_sur_ecran(this, 0.7);
 
     QString &courant = etat.fichier_courant;
     if (courant.isEmpty()) {
@@ -297,6 +300,7 @@ bool Editeur::nouveau()
                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
                != QMessageBox::Yes)
         return false;
+    etat_.hasard.seed(quint32(QTime::currentTime().msecsSinceStartOfDay()));
     const QString dossier = dossier_exercices(etat_);
     etat_.fichier_courant = dossier + u'/' + nom_exercice_libre(dossier, etat_.libelle(801), etat_.hasard);
     legender(330);
@@ -407,11 +411,9 @@ void Editeur::reject()
 void Editeur::closeEvent(QCloseEvent *event)
 {
     // The window has no close box; a close from the system asks like Quit.
+    // Quit and Escape hide the window without coming here.
     event->ignore();
-    if (event->spontaneous())
-        quitter();
-    else
-        QDialog::closeEvent(event);
+    quitter();
 }
 
 void Editeur::charger_exercice(const QString &chemin, bool convertir)
@@ -428,10 +430,7 @@ void Editeur::charger_exercice(const QString &chemin, bool convertir)
 
 void Editeur::appliquer(const ExerciceEdite &lu)
 {
-    Saisie_titre->setText(lu.titre);
-    Saisie_exo->montrer(lu.texte);
-    if (lu.aide != saisie_aide->texte())
-        saisie_aide->montrer(lu.aide);
+    // The marks first: a font set after the text would lay it out again.
     if (lu.police != options_.police)
         choisir_police(*lu.police);
     if (lu.gras != options_.gras)
@@ -441,6 +440,10 @@ void Editeur::appliquer(const ExerciceEdite &lu)
     for (Langue l : {Langue::Allemand, Langue::Espagnol, Langue::Francais})
         if (lu.langues.testFlag(l) && !options_.langues.testFlag(l))
             basculer_langue(l);
+    Saisie_titre->setText(lu.titre);
+    Saisie_exo->montrer(lu.texte);
+    if (lu.aide != saisie_aide->texte())
+        saisie_aide->montrer(lu.aide);
 }
 
 void Editeur::choisir_police(int index)

@@ -66,30 +66,39 @@ QList<Trou> relever_trous(const QString &texte, DefautExercice *defaut)
 
 LignesExercice trier_lignes(QByteArrayView contenu, bool oem)
 {
+    // Bytes gathered, decoded once per block: a large exercise reads in
+    // one pass.
+    QByteArray texte, aide;
     LignesExercice l;
     LineReader lecteur(contenu);
     QByteArrayView brute;
+    const auto ajouter = [oem](QByteArray &bloc, QByteArrayView octets) {
+        if (oem)
+            bloc += oemtoansi(octets);
+        else
+            bloc.append(octets);
+        bloc += "\r\n";
+    };
     const auto decoder = [oem](QByteArrayView octets) { return fromCp1252(oem ? oemtoansi(octets) : octets); };
     if (lecteur.next(brute))
         l.titre = decoder(brute);
-    const QLatin1StringView sautLigne("\r\n");
     while (lecteur.next(brute)) {
         if (!brute.startsWith('@')) {
-            l.texte += decoder(brute);
-            l.texte += sautLigne;
+            ajouter(texte, brute);
             continue;
         }
         const char genre = brute.size() > 1 ? brute[1] : 0;
         if (genre == 'A') {
-            l.aide += decoder(brute.sliced(2));
-            l.aide += sautLigne;
+            ajouter(aide, brute.sliced(2));
             l.a_aide = true;
         } else if (genre == 'P' || genre == 'G' || genre == 'T' || genre == 'L') {
             l.options += decoder(brute);
         }
     }
-    l.texte.chop(2);
-    l.aide.chop(2);
+    texte.chop(2);
+    aide.chop(2);
+    l.texte = fromCp1252(texte);
+    l.aide = fromCp1252(aide);
     return l;
 }
 
@@ -159,8 +168,7 @@ ExerciceEdite lire_exercice_edite(QByteArrayView contenu, bool oem, const Exerci
     ExerciceEdite x = avant;
     x.titre = std::move(l.titre);
     x.texte = std::move(l.texte);
-    // The help accumulator still ends with its CR LF when it is tested.
-    if (l.a_aide && !sans_espaces(QString(l.aide + QLatin1StringView("\r\n"))).isEmpty())
+    if (l.a_aide)
         x.aide = std::move(l.aide);
     for (const QString &ligne : std::as_const(l.options)) {
         const char16_t genre = ligne[1].unicode();

@@ -85,7 +85,7 @@ struct ExerciceEdite {
 QByteArray octets_exercice(const ExerciceEdite &exercice);
 
 // Reads an exercise as the editor loads it over what it shows: title and
-// text replaced, the help only by a help text that is not blank, and the
+// text replaced, the help only when the file has help lines, and the
 // marks `avant` changed by the option lines. Unlike the exercise window, the
 // font and size digits are the line's last character and must name one of
 // the three menu items, and language lines only ever add a language.

@@ -49,6 +49,9 @@ QValidator::State ValidateurCp1252::validate(QString &input, int &) const
 TexteCp1252::TexteCp1252(QWidget *parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
+    // Lines break between words only: breaking anywhere as well costs time
+    // that grows with the square of an unbroken run's length.
+    setWordWrapMode(QTextOption::WordWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 

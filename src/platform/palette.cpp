@@ -1,5 +1,8 @@
 #include "platform/palette.h"
 
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <array>
@@ -54,7 +57,10 @@ void setBackgroundColor(QWidget *w, const QColor &c)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Base, c);
+    // Base is the ground of text boxes and lists: set on a window or panel
+    // it would reach every box inside, which stay white as on Windows.
+    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractScrollArea *>(w) || qobject_cast<QComboBox *>(w))
+        p.setColor(QPalette::Base, c);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }

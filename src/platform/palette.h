@@ -22,6 +22,7 @@ QFont windowsFont(const QString &family, double points, bool bold = false, bool 
 // The character of a Wingdings code, drawn with a font that has it.
 QString wingdingsGlyph(unsigned char code);
 
+// The ground of a window or panel, or of a text box or list itself.
 void setBackgroundColor(QWidget *w, const QColor &c);
 // The text colour of an enabled widget; disabled, it shows grey text.
 void setTextColor(QWidget *w, const QColor &c);

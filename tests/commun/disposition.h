@@ -128,6 +128,8 @@ inline QList<const QWidget *> empiles(const QWidget *fenetre)
         {QStringLiteral("bilan"),
          {"btn_trier(0)", "btn_trier(1)", "btn_trier(2)", "btn_trier(3)", "btn_trier(4)", "btn_trier(5)",
           "btn_trier(6)", "Etiqu_libellé"}},
+        // The help box's label waits behind the text box until it shrinks.
+        {QStringLiteral("Editeur"), {"Etiqu_aide"}},
         // The words and boxes lie on one layer over the whole panel.
         {QStringLiteral("trous"), {"zone_texte"}},
     };

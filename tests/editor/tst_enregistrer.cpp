@@ -100,6 +100,7 @@ private slots:
         QTest::mouseClick(e.liste_fichiers->viewport(), Qt::LeftButton, {},
                           e.liste_fichiers->visualItemRect(abc).center());
         QCOMPARE(e.saisie_nom->text(), QStringLiteral("ABC.TRO"));
+        e.grab().save(QStringLiteral("enregistrer.png"));
         e.btn_ok->click();
         QCOMPARE(e.result(), int(QDialog::Accepted));
         QCOMPARE(d.etat.fichier_courant, d.exercices + "ABC.TRO");

@@ -49,6 +49,7 @@ QListWidgetItem *element(QListWidget *liste, const QString &texte)
 
 class TestOuvre : public QObject {
     Q_OBJECT
+    const QString ici_ = QDir::currentPath(); // the dialog moves the current folder
 private slots:
     void places_data()
     {
@@ -115,6 +116,7 @@ private slots:
         QVERIFY(dos);
         emit o.liste_repertoires->itemActivated(dos);
         QCOMPARE(o.dossier(), QDir(p.documents + "/dos").absolutePath());
+        o.grab().save(ici_ + QStringLiteral("/ouvre-import.png"));
         // The path from the root comes first, the folder shown last of it.
         QCOMPARE(o.liste_repertoires->item(0)->text(), QStringLiteral("/"));
         QCOMPARE(o.liste_repertoires->currentItem()->text(), QStringLiteral("dos"));

@@ -87,6 +87,56 @@ private slots:
             reponses.append(t.reponse);
         QTEST(reponses, "reponses");
         QCOMPARE(e.defaut, DefautExercice::Aucun);
+
+        // The editor sorts the same lines the same way.
+        const ExerciceEdite x = lire_exercice_edite(fichier, false, ExerciceEdite{});
+        QCOMPARE(x.titre, e.titre);
+        QCOMPARE(x.texte, e.texte);
+        QCOMPARE(x.aide, e.aide.value_or(QString()));
+        QCOMPARE(x.gras, e.gras);
+        QCOMPARE(x.langues, e.langues);
+    }
+
+    // Where the editor reads otherwise: digits from the line's end, only
+    // those naming a menu item, missing lines leaving what it showed,
+    // languages added to those shown, DOS text converted.
+    void editorReading_data()
+    {
+        QTest::addColumn<QByteArray>("fichier");
+        QTest::addColumn<bool>("oem");
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QString>("aide");
+        QTest::addColumn<int>("police");
+        QTest::addColumn<int>("taille");
+        QTest::addColumn<int>("langues");
+        QTest::addColumn<double>("taille_fenetre");
+        const int de = int(Langue::Allemand), es = int(Langue::Espagnol);
+        QTest::newRow("nothing: what was shown") << QByteArray("T\r\nx") << false << "T" << "avant" << 0 << 1 << de << 8.25;
+        QTest::newRow("last character") << QByteArray("T\r\n@T12\r\n@P02\r\n") << false << "T" << "avant" << 2 << 2 << de << 9.75;
+        QTest::newRow("digits naming no item") << QByteArray("T\r\n@T7\r\n@P7\r\n") << false << "T" << "avant" << 0 << 1 << de << 8.25;
+        QTest::newRow("no digit counts 0") << QByteArray("T\r\n@Px\r\n@Ty\r\n") << false << "T" << "avant" << 0 << 0 << de << 8.25;
+        QTest::newRow("help of spaces") << QByteArray("T\r\n@A  \r\n") << false << "T" << "  " << 0 << 1 << de << 8.25;
+        QTest::newRow("languages add") << QByteArray("T\r\n@LE\r\n") << false << "T" << "avant" << 0 << 1 << (de | es) << 8.25;
+        QTest::newRow("DOS text") << QByteArray("\x82t\x82\r\n@A\x87" "a\r\n") << true << "été" << "ça" << 0 << 1 << de << 8.25;
+        QTest::newRow("DOS text read as Windows") << QByteArray("\x82t\x82\r\n@A\x87" "a\r\n") << false << "‚t‚" << "‡a" << 0 << 1 << de << 8.25;
+    }
+    void editorReading()
+    {
+        QFETCH(QByteArray, fichier);
+        QFETCH(bool, oem);
+        ExerciceEdite avant;
+        avant.aide = QStringLiteral("avant");
+        avant.police = 0;
+        avant.taille = 1;
+        avant.langues = Langue::Allemand;
+        const ExerciceEdite x = lire_exercice_edite(fichier, oem, avant);
+        QTEST(x.titre, "titre");
+        QTEST(x.aide, "aide");
+        QTEST(x.police.value_or(-1), "police");
+        QTEST(x.taille.value_or(-1), "taille");
+        QTEST(int(x.langues.toInt()), "langues");
+        if (!oem)
+            QTEST(lire_exercice_depuis(fichier, polices()).taille, "taille_fenetre");
     }
 
     void refusedLayouts_data()
