@@ -653,8 +653,6 @@ private slots:
                 QTest::keyClick(e, Qt::Key_Escape);
             },
             QStringLiteral("Editeur"));
-        // The editor's own suite checks its layout; here it only serves.
-        std::optional<disposition::Pause> pause(std::in_place);
         double_clic(f.Liste_source, 2);
         QCOMPARE(titre_lu, QStringLiteral("Le chat"));
         QCOMPARE(mode, p.exercices + "CHAT.TRO"); // the editor took its "1" off
@@ -680,7 +678,6 @@ private slots:
             },
             QStringLiteral("Editeur"));
         double_clic(f.Liste_retenus, 0);
-        pause.reset();
         QVERIFY(lecture_seule);
         QCOMPARE(titre_lu, QStringLiteral("Addition"));
         QVERIFY(titre_fenetre.startsWith(p.etat.libelle(332)));
@@ -716,10 +713,7 @@ private slots:
                 QTest::keyClick(e, Qt::Key_Escape);
             },
             QStringLiteral("Editeur"));
-        {
-            const disposition::Pause pause; // the editor's own suite checks its layout
-            QTest::mouseClick(f.btn_nouveau, Qt::LeftButton);
-        }
+        QTest::mouseClick(f.btn_nouveau, Qt::LeftButton);
         QCOMPARE(liste_pendant, octets_liste("10", {kTout[5]}));
         QVERIFY(titre_lu.isEmpty());
         QCOMPARE(couleur, qbColor(13));
