@@ -17,6 +17,10 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/
 xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
+# A first group, as after the program's first start: an empty groups
+# folder would stop at the offer of the new group's settings.
+mkdir -p "$build/_groupes"
+ls "$build/_groupes"/GROUPE??.DAT >/dev/null 2>&1 || printf '%792s' '' >"$build/_groupes/GROUPE00.DAT"
 hyperfine -N --warmup 5 --runs 40 --export-csv "$work/times.csv" \
   "$velm" "$minimal" "$minimal plein-ecran" >/dev/null
 # Columns: command,mean,stddev,median,...

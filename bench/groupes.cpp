@@ -6,6 +6,7 @@
 // - a change of group (roster, settings, the grid repainted) against reading
 //   the same two files alone.
 #include "commun/appli.h"
+#include "exercices.h"
 #include "groups/reglages.h"
 #include "platform/lines.h"
 #include "ratio.h"
@@ -21,26 +22,14 @@ namespace {
 
 constexpr int kExercices = 2000;
 
-void ecrire(const QString &chemin, const QByteArray &contenu)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size())
-        qFatal("cannot write a benchmark file");
-}
-
 struct Donnees {
     AppliTemporaire appli;
     QStringList fichiers;
     Donnees()
     {
-        const QString d = velm::dossier_exercices(appli.etat) + u'/';
-        QDir().mkpath(d);
-        for (int i = 0; i < kExercices; ++i) {
-            const QString f = d + QStringLiteral("EX%1.TRO").arg(i, 4, 10, QLatin1Char('0'));
-            ecrire(f, QByteArrayLiteral("Exercice num\xe9ro ") + QByteArray::number(i)
-                          + "\r\nLe <chat> dort sur le <tapis>.\r\n@G1\r\n");
-            fichiers << f;
-        }
+        fichiers = velm_bench::ecrire_exercices(appli.etat, kExercices, [](int i) {
+            return QByteArrayLiteral("Exercice num\xe9ro ") + QByteArray::number(i);
+        });
         velm::ecrire_parametres_groupe(appli.etat, 1, {QStringLiteral("CM2"), true, QStringLiteral("x"), false});
         velm::creer_groupe(appli.etat, 0);
         velm::creer_groupe(appli.etat, 1);

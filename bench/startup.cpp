@@ -8,6 +8,7 @@
 #include "peinture.h"
 #include "ratio.h"
 #include "signin/choix_elv.h"
+#include "signin/groupes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,7 +24,11 @@ using velm_bench::montrer_et_attendre;
 
 velm::EtatPartage *etat()
 {
+    // With its first group made, as after the program's first start: an
+    // empty folder would offer the new group's settings.
     static AppliTemporaire appli;
+    static const bool groupe = velm::creer_groupe(appli.etat, 0);
+    Q_UNUSED(groupe);
     return &appli.etat;
 }
 

@@ -31,7 +31,7 @@ void LabelBouton::mouseReleaseEvent(QMouseEvent *event)
     const bool clic = appuye_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     appuye_ = false;
     event->accept();
-    if (!clic)
+    if (!clic || (pret_ && !pret_()))
         return;
     QPointer<LabelBouton> garde(this);
     setTextColor(this, qbColor(13));

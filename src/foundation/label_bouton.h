@@ -1,6 +1,8 @@
 #pragma once
 #include <QLabel>
 
+#include <functional>
+
 namespace velm {
 
 // A label that works as a button: a left click runs its command, with the
@@ -13,6 +15,10 @@ public:
     LabelBouton(QWidget *parent, const QString &nom, const QString &texte, const QFont &police, QRect place,
                 Qt::Alignment alignement = Qt::AlignCenter);
 
+    // While `pret` answers false, a click does nothing at all, colour
+    // included.
+    void poser_condition(std::function<bool()> pret) { pret_ = std::move(pret); }
+
 signals:
     void clicked();
 
@@ -22,6 +28,7 @@ protected:
 
 private:
     bool appuye_ = false;
+    std::function<bool()> pret_;
 };
 
 } // namespace velm

@@ -182,4 +182,34 @@ void trier_entrees(QStringList &entrees)
                      [](const QString &a, const QString &b) { return comparer_sans_casse(a, b) < 0; });
 }
 
+void deplacer_entrees(QStringList &de, const QList<qsizetype> &rangs, QStringList &vers)
+{
+    QStringList partants, restants;
+    partants.reserve(rangs.size());
+    restants.reserve(de.size() - rangs.size());
+    qsizetype r = 0;
+    for (qsizetype i = 0; i < de.size(); ++i) {
+        if (r < rangs.size() && rangs[r] == i) {
+            partants.append(de[i]);
+            ++r;
+        } else {
+            restants.append(de[i]);
+        }
+    }
+    // Both are sorted: one merge, the entries already there first among
+    // equals.
+    QStringList fusion;
+    fusion.reserve(vers.size() + partants.size());
+    qsizetype a = 0, b = 0;
+    while (a < vers.size() || b < partants.size()) {
+        if (b == partants.size() || (a < vers.size() && comparer_sans_casse(partants[b], vers[a]) >= 0)) {
+            fusion.append(vers[a++]);
+        } else {
+            fusion.append(partants[b++]);
+        }
+    }
+    de = std::move(restants);
+    vers = std::move(fusion);
+}
+
 } // namespace velm

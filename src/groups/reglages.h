@@ -79,4 +79,8 @@ QStringList remplir_source(const EtatPartage &etat, const QStringList &retenus);
 // case.
 void trier_entrees(QStringList &entrees);
 
+// Moves the entries at `rangs` (ascending, each once) of the sorted list `de`
+// into the sorted list `vers`, each in its sorted place after its equals.
+void deplacer_entrees(QStringList &de, const QList<qsizetype> &rangs, QStringList &vers);
+
 } // namespace velm

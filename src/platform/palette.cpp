@@ -44,7 +44,10 @@ QString wingdingsGlyph(unsigned char code)
     switch (code) {
     case 0xEF: return QStringLiteral("\u21E6"); // white left arrow
     case 0xF0: return QStringLiteral("\u21E8"); // white right arrow
+    case 0xF1: return QStringLiteral("\u21E7"); // white up arrow
     case 0xF2: return QStringLiteral("\u21E9"); // white down arrow
+    case 0xC8: return QStringLiteral("\u2935"); // arrow right, then curving down
+    case 0xCA: return QStringLiteral("\u2934"); // arrow right, then curving up
     case 0x34: return QStringLiteral("\u2750"); // stacked pages
     default: return QString(QChar(code));
     }

@@ -12,6 +12,7 @@
 #include "foundation/label_bouton.h"
 #include "foundation/messages.h"
 #include "foundation/validateur.h"
+#include "groups/parametres.h"
 #include "groups/reglages.h"
 #include "platform/fsnames.h"
 #include "platform/palette.h"
@@ -135,6 +136,7 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     connect(btn_classePrecedente, &LabelBouton::clicked, this, &Choix_elv::groupe_precedent);
     connect(btn_ClasseSuivante, &LabelBouton::clicked, this, &Choix_elv::groupe_suivant);
     connect(Liste_classes, &QComboBox::activated, this, &Choix_elv::choisir_groupe);
+    connect(Etiqu_classe, &LabelBouton::clicked, this, &Choix_elv::reglages_groupe);
 
     // The logo, then the title panel; a missing logo leaves the title alone.
     QPixmap logo;
@@ -237,7 +239,7 @@ void Choix_elv::installer_groupes()
 void Choix_elv::preparer_groupes()
 {
     if (lister_groupes(etat_).isEmpty())
-        velm::creer_groupe(etat_, 0);
+        creer_groupe(0);
     remplir_liste_groupes();
 }
 
@@ -317,12 +319,9 @@ void Choix_elv::groupe_suivant()
         choisir_groupe(position_ + 1);
     } else if (confirmer(etat_, this, etat_.libelle(156))) {
         const int numero = premier_numero_libre(groupes_);
-        if (numero < 0 || !velm::creer_groupe(etat_, numero)) {
+        if (numero < 0 || !creer_groupe(numero)) {
             message(this, etat_.libelle(906), etat_.libelle(800), Icone::Avertissement);
         } else {
-            // A new group has no password until its settings are saved.
-            etat_.niveau_mot_passe = 0;
-            etat_.mot_passe_groupe.clear();
             remplir_liste_groupes();
             for (int i = 0; i < groupes_.size(); ++i) {
                 if (groupes_[i].numero == numero)
@@ -331,6 +330,42 @@ void Choix_elv::groupe_suivant()
         }
     }
     QCoreApplication::processEvents();
+}
+
+bool Choix_elv::creer_groupe(int numero)
+{
+    if (!velm::creer_groupe(etat_, numero))
+        return false;
+    etat_.num_groupe = numero;
+    // A new group has no password until its settings are saved.
+    etat_.niveau_mot_passe = 0;
+    etat_.mot_passe_groupe.clear();
+    reglages_groupe();
+    return true;
+}
+
+void Choix_elv::reglages_groupe()
+{
+    liberer_case();
+    setTextColor(Etiqu_classe, qbColor(13));
+    QCoreApplication::processEvents();
+    if (confirmer(etat_, this, etat_.libelle(164))) {
+        support_noms->hide();
+        {
+            parametres fenetre(etat_, this);
+            fenetre.exec();
+        }
+        // Its new name, password and roster show at once.
+        const int numero = etat_.num_groupe;
+        remplir_liste_groupes();
+        for (int i = 0; i < groupes_.size(); ++i) {
+            if (groupes_[i].numero == numero)
+                choisir_groupe(i);
+        }
+    }
+    QCoreApplication::processEvents();
+    support_noms->show();
+    setTextColor(Etiqu_classe, qbColor(1));
 }
 
 // ---- The grid and the roster ----

@@ -63,6 +63,9 @@ public:
     void actualiser_navigation();
     void groupe_precedent();
     void groupe_suivant();
+    // The group label command: the settings window of group num_groupe
+    // behind confirmer, then the group list and the group read again.
+    void reglages_groupe();
     int position_groupe() const { return position_; }
 
     // The grid and the roster.
@@ -86,6 +89,9 @@ protected:
 private:
     void installer_groupes();
     void preparer_groupes();
+    // A new group's roster file, then its settings offered; false when the
+    // file could not be made.
+    bool creer_groupe(int numero);
     void appui_case(int k, Qt::MouseButton bouton);
     void double_clic_case(int k);
     void ouvrir_saisie(int k);

@@ -22,3 +22,13 @@ struct AppliTemporaire {
             qFatal("cannot prepare a temporary application folder");
     }
 };
+
+// A caption of the shipped catalogue, for checks made before any
+// installation exists.
+inline QString legende_livree(int numero)
+{
+    velm::Catalogue c;
+    c.charger_libelles(QStringLiteral(VELM_DATA_DIR "/ressourc/VELM.TXT"));
+    c.charger_libelles(QStringLiteral(VELM_DATA_DIR "/ressourc/MIV.TXT"));
+    return c.libelle(numero);
+}

@@ -122,3 +122,31 @@ inline std::function<void(QWidget *)> saisie(const QString &texte)
             w->close();
     };
 }
+
+#include <QEvent>
+
+// While it lives, every question with this text is answered No as soon as it
+// shows: windows started on an empty groups folder, or that create a group,
+// first offer the new group's settings, which most tests do not want.
+class RepondreNon final : public QObject {
+public:
+    explicit RepondreNon(QString texte) : texte_(std::move(texte)) { qApp->installEventFilter(this); }
+    ~RepondreNon() override { qApp->removeEventFilter(this); }
+    int fois = 0; // questions answered
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *boite = qobject_cast<QMessageBox *>(o);
+        if (e->type() == QEvent::Show && boite && boite->text() == texte_) {
+            ++fois;
+            QPointer<QMessageBox> b(boite);
+            QMetaObject::invokeMethod(
+                this, [b] { if (b) b->button(QMessageBox::No)->click(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QString texte_;
+};

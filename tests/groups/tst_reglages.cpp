@@ -193,6 +193,40 @@ private slots:
         QCOMPARE(remplir_source(a.etat, retenus).size(), 3);
         QVERIFY(!remplir_source(a.etat, retenus).contains(attendues[2]));
     }
+
+    // Moves between the two sorted lists: every selected row once, in
+    // sorted place after its equals (without regard to case).
+    void movingEntries_data()
+    {
+        QTest::addColumn<QStringList>("de");
+        QTest::addColumn<QList<qsizetype>>("rangs");
+        QTest::addColumn<QStringList>("vers");
+        QTest::addColumn<QStringList>("reste");
+        QTest::addColumn<QStringList>("apres");
+        const QStringList cinq = {"a", "b", "c", "d", "e"};
+        QTest::newRow("non-adjacent into empty") << cinq << QList<qsizetype>{0, 2, 4} << QStringList()
+                                                 << QStringList{"b", "d"} << QStringList{"a", "c", "e"};
+        QTest::newRow("between existing") << cinq << QList<qsizetype>{1, 3} << QStringList{"a", "c", "z"}
+                                          << QStringList{"a", "c", "e"} << QStringList{"a", "b", "c", "d", "z"};
+        QTest::newRow("all") << QStringList{"x", "y"} << QList<qsizetype>{0, 1} << QStringList{"a"}
+                             << QStringList() << QStringList{"a", "x", "y"};
+        QTest::newRow("none") << cinq << QList<qsizetype>{} << QStringList{"q"} << cinq << QStringList{"q"};
+        QTest::newRow("equal without case goes after") << QStringList{"Chat"} << QList<qsizetype>{0}
+                                                       << QStringList{"CHAT", "chien"} << QStringList()
+                                                       << QStringList{"CHAT", "Chat", "chien"};
+        QTest::newRow("case-insensitive order") << QStringList{"b", "D"} << QList<qsizetype>{0, 1}
+                                                << QStringList{"A", "c"} << QStringList()
+                                                << QStringList{"A", "b", "c", "D"};
+    }
+    void movingEntries()
+    {
+        QFETCH(QStringList, de);
+        QFETCH(QList<qsizetype>, rangs);
+        QFETCH(QStringList, vers);
+        deplacer_entrees(de, rangs, vers);
+        QTEST(de, "reste");
+        QTEST(vers, "apres");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReglages)

@@ -79,7 +79,11 @@ void selectionner(bilan &b, std::initializer_list<int> lignes)
 
 class TestBilan : public QObject {
     Q_OBJECT
+    // The settings offered with each new group are refused here; the
+    // settings window has its own suite.
+    std::unique_ptr<RepondreNon> non_;
 private slots:
+    void initTestCase() { non_ = std::make_unique<RepondreNon>(legende_livree(164)); }
     void opensSortedByDate()
     {
         Resultats r;

@@ -32,7 +32,11 @@ void survoler(QWidget *w, QPoint pos = {2, 2})
 
 class TestChoixElv : public QObject {
     Q_OBJECT
+    // The settings offered with each new group are refused here; the
+    // settings window has its own suite.
+    std::unique_ptr<RepondreNon> non_;
 private slots:
+    void initTestCase() { non_ = std::make_unique<RepondreNon>(legende_livree(164)); }
     void frameControls_data()
     {
         QTest::addColumn<QString>("nom");
@@ -116,6 +120,7 @@ private slots:
         QVERIFY(QFile::remove(a.etat.chemin_ressources + "VELM.TXT"));
         QVERIFY(QFile::remove(a.etat.chemin_ressources + "MIV.TXT"));
         QCOMPARE(preparer_demarrage(vide, a.etat.chemin_appli), EchecDemarrage::Aucun);
+        const RepondreNon sans_texte{QString()}; // the first group's offer, without its caption
         Choix_elv f(vide);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));

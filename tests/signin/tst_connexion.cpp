@@ -119,7 +119,11 @@ Q_DECLARE_METATYPE(Script)
 
 class TestConnexion : public QObject {
     Q_OBJECT
+    // The settings offered with each new group are refused here; the
+    // settings window has its own suite.
+    std::unique_ptr<RepondreNon> non_;
 private slots:
+    void initTestCase() { non_ = std::make_unique<RepondreNon>(legende_livree(164)); }
     // From an empty folder to a recorded result.
     void pupilRoadFromAnEmptyFolder()
     {

@@ -1,0 +1,520 @@
+#include "groups/parametres.h"
+
+#include "editor/editeur.h"
+#include "foundation/c_fic.h"
+#include "foundation/c_fic_ui.h"
+#include "foundation/conseils.h"
+#include "foundation/etat_partage.h"
+#include "foundation/formes.h"
+#include "foundation/global.h"
+#include "foundation/global_ui.h"
+#include "foundation/label_bouton.h"
+#include "foundation/messages.h"
+#include "foundation/validateur.h"
+#include "groups/impression.h"
+#include "groups/reglages.h"
+#include "platform/palette.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QItemSelection>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QStringListModel>
+
+#include <algorithm>
+
+namespace velm {
+namespace {
+
+constexpr quint32 kGris = 0x00C0C0C0;
+constexpr quint32 kMarine = 0x00800000;
+
+QFont police(const char *nom, double points, bool gras = false)
+{
+    return windowsFont(QString::fromLatin1(nom), points, gras);
+}
+
+QLabel *etiquette(QWidget *parent, const QString &nom, const QString &texte, QRect place,
+                  Qt::Alignment alignement = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *l = new QLabel(texte, parent);
+    l->setObjectName(nom);
+    l->setGeometry(place);
+    l->setAlignment(alignement);
+    return l;
+}
+
+QCheckBox *coche(QWidget *parent, const QString &nom, int x, int y, QLabel *legende)
+{
+    auto *c = new QCheckBox(parent);
+    c->setObjectName(nom);
+    // The box alone: its caption is a label of its own.
+    c->setGeometry(twipsRect(x, y, 240, 240));
+    c->setAccessibleName(legende->text());
+    return c;
+}
+
+QListView *liste(QWidget *parent, const QString &nom, int y)
+{
+    auto *l = new QListView(parent);
+    l->setObjectName(nom);
+    // The window keeps the entries in order and hands the lists whole: a
+    // move of a thousand entries is one reset, not a thousand rows.
+    l->setModel(new QStringListModel(l));
+    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->setGeometry(twipsRect(300, y, 7935, 1710));
+    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    l->setUniformItemSizes(true); // one line each: no measuring of every entry
+    l->setFont(police("Courier New", 8.25));
+    setBackgroundColor(l, bgrColor(kGris));
+    setTextColor(l, bgrColor(kMarine));
+    return l;
+}
+
+void montrer(QListView *l, const QStringList &entrees)
+{
+    static_cast<QStringListModel *>(l->model())->setStringList(entrees);
+}
+
+// The rows selected in a list, ascending.
+QList<qsizetype> rangs_choisis(const QListView *l)
+{
+    // From the ranges: selectedRows() compares every row with every other.
+    QList<qsizetype> rangs;
+    for (const QItemSelectionRange &r : l->selectionModel()->selection()) {
+        for (int i = r.top(); i <= r.bottom(); ++i)
+            rangs.append(i);
+    }
+    std::sort(rangs.begin(), rangs.end());
+    rangs.erase(std::unique(rangs.begin(), rangs.end()), rangs.end());
+    return rangs;
+}
+
+// The read-only attribute keeps a file as it is, whoever runs the program.
+bool remplacer_si_permis(const QString &chemin, const std::function<bool()> &ecrire)
+{
+    return etat_fichier(chemin) != -1 && ecrire();
+}
+
+} // namespace
+
+parametres::parametres(EtatPartage &etat, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), etat_(etat)
+{
+    setObjectName(QStringLiteral("paramètres"));
+    setWindowTitle(etat.libelle(240));
+    setFixedSize(twips(8580), twips(6630));
+    setFont(police("MS Sans Serif", 8.25, true));
+    setBackgroundColor(this, bgrColor(kGris));
+    setTextColor(this, QColor(Qt::black));
+
+    // The top row of label buttons.
+    Btn_imprimer = new LabelBouton(this, QStringLiteral("Btn_imprimer"), etat.libelle(24), police("Arial", 8.25),
+                                   twipsRect(300, 180, 1875, 315));
+    Btn_ImprimerSelection = new LabelBouton(this, QStringLiteral("Btn_ImprimerSélection"), etat.libelle(23),
+                                            police("Arial", 8.25), twipsRect(2340, 180, 1875, 315));
+    btn_effacer = new LabelBouton(this, QStringLiteral("btn_effacer"), etat.libelle(19), police("Arial", 8.25),
+                                  twipsRect(4380, 180, 1395, 315));
+    btn_nouveau = new LabelBouton(this, QStringLiteral("btn_nouveau"), etat.libelle(336),
+                                  police("MS Sans Serif", 8.25), twipsRect(5940, 180, 1395, 315));
+    btn_ok = new LabelBouton(this, QStringLiteral("btn_ok"), QStringLiteral("x"), police("Arial", 12),
+                             twipsRect(7800, 150, 435, 315));
+    btn_ok->setAccessibleName(etat.libelle(245));
+
+    Liste_source = liste(this, QStringLiteral("Liste_source"), 660);
+    Liste_source->setAccessibleName(etat.libelle(250));
+
+    Etiqu_NomGroupe = etiquette(this, QStringLiteral("Etiqu_NomGroupe"), etat.libelle(242),
+                                twipsRect(360, 2490, 2535, 195), Qt::AlignCenter);
+    Saisie_NomGroupe = new QLineEdit(this);
+    Saisie_NomGroupe->setObjectName(QStringLiteral("Saisie_NomGroupe"));
+    Saisie_NomGroupe->setGeometry(twipsRect(420, 2730, 2415, 285));
+    Saisie_NomGroupe->setValidator(new ValidateurCp1252(Saisie_NomGroupe));
+    setTextColor(Saisie_NomGroupe, bgrColor(kMarine));
+    Saisie_NomGroupe->setAccessibleName(etat.libelle(242));
+
+    const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
+    etiqu_source = etiquette(this, QStringLiteral("etiqu_source"), {}, twipsRect(3000, 2490, 3375, 255), droite);
+    Etiqu_retenus = etiquette(this, QStringLiteral("Etiqu_retenus"), {}, twipsRect(3000, 2790, 3375, 255), droite);
+    for (QLabel *l : {etiqu_source, Etiqu_retenus})
+        l->setFont(police("MS Sans Serif", 9.75, true));
+    Etiquette1 = etiquette(this, QStringLiteral("Etiquette1"), wingdingsGlyph(200), twipsRect(6420, 2370, 375, 315),
+                           Qt::AlignCenter);
+    Etiquette2 = etiquette(this, QStringLiteral("Etiquette2"), wingdingsGlyph(202), twipsRect(6420, 2790, 375, 315),
+                           Qt::AlignCenter);
+    for (QLabel *l : {Etiquette1, Etiquette2}) {
+        l->setFont(police("Wingdings", 18, true));
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    btn_ajouter = new LabelBouton(this, QStringLiteral("btn_ajouter"), wingdingsGlyph(242), police("Wingdings", 18),
+                                  twipsRect(7080, 2580, 315, 375));
+    btn_retirer = new LabelBouton(this, QStringLiteral("btn_retirer"), wingdingsGlyph(241), police("Wingdings", 18),
+                                  twipsRect(7680, 2580, 315, 375));
+    btn_ajouter->setAccessibleName(etat.libelle(265));
+    btn_retirer->setAccessibleName(etat.libelle(266));
+
+    Liste_retenus = liste(this, QStringLiteral("Liste_retenus"), 3150);
+    Liste_retenus->setAccessibleName(etat.libelle(251));
+
+    Etiqu_cocheImpression = etiquette(this, QStringLiteral("Etiqu_cocheImpression"), etat.libelle(267),
+                                      twipsRect(2460, 4980, 5715, 195));
+    Coche_impression = coche(this, QStringLiteral("Coche_impression"), 2220, 4980, Etiqu_cocheImpression);
+
+    saisie_motPasse = new QLineEdit(this);
+    saisie_motPasse->setObjectName(QStringLiteral("saisie_motPasse"));
+    saisie_motPasse->setGeometry(twipsRect(300, 5280, 1455, 315));
+    saisie_motPasse->setMaxLength(20);
+    saisie_motPasse->setValidator(new ValidateurCp1252(saisie_motPasse));
+    // Readable while the teacher types it, hidden from the class otherwise.
+    saisie_motPasse->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    setBackgroundColor(saisie_motPasse, Qt::white);
+    setTextColor(saisie_motPasse, bgrColor(0x00FF0000));
+    saisie_motPasse->setAccessibleName(etat.libelle(258));
+    etiqu_motPasse = etiquette(this, QStringLiteral("etiqu_motPasse"), wingdingsGlyph(239),
+                               twipsRect(1800, 5220, 375, 315), Qt::AlignCenter);
+    etiqu_motPasse->setFont(police("Wingdings", 13.5));
+
+    Etiqu_Coche_MotPasse = etiquette(this, QStringLiteral("Etiqu_Coche_MotPasse"), etat.libelle(258),
+                                     twipsRect(2460, 5310, 3795, 195));
+    Coche_motPasse = coche(this, QStringLiteral("Coche_motPasse"), 2220, 5280, Etiqu_Coche_MotPasse);
+    Etiqu_Coche_Son = etiquette(this, QStringLiteral("Etiqu_Coche_Son"), etat.libelle(257),
+                                twipsRect(6660, 5310, 1515, 195));
+    Coche_son = coche(this, QStringLiteral("Coche_son"), 6420, 5280, Etiqu_Coche_Son);
+    Etiqu_Coche_MotPasseEleve = etiquette(this, QStringLiteral("Etiqu_Coche_MotPasseElève"), etat.libelle(261),
+                                          twipsRect(2460, 5640, 5715, 195));
+    Coche_MotPasseEleve = coche(this, QStringLiteral("Coche_MotPasseElève"), 2220, 5580, Etiqu_Coche_MotPasseEleve);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{Coche_impression, Coche_motPasse, Coche_son, Coche_MotPasseEleve,
+                                                       Etiqu_cocheImpression, Etiqu_Coche_MotPasse, Etiqu_Coche_Son,
+                                                       Etiqu_Coche_MotPasseEleve, Etiqu_NomGroupe, etiqu_source,
+                                                       Etiqu_retenus, Etiquette1, Etiquette2, etiqu_motPasse})
+        setBackgroundColor(w, bgrColor(kGris));
+    // Only the labels react to the mouse: a click on one ticks its box.
+    for (QLabel *l : {Etiqu_cocheImpression, Etiqu_Coche_MotPasse, Etiqu_Coche_Son, Etiqu_Coche_MotPasseEleve}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
+
+    Etiqu_conseil = Conseils::ligne(this, {60, 5940, 8415, 255}, police("MS Sans Serif", 8.25, true),
+                                    bgrColor(0x00000080));
+    Etiqu_conseil->setWordWrap(false);
+
+    // Frames round the top buttons, the arrows and the name box, and the
+    // short lines that join them to the lists.
+    struct Cadre {
+        const char *nom;
+        int x, y, largeur, hauteur;
+    };
+    static constexpr Cadre kCadres[] = {
+        {"Forme1", 300, 180, 1875, 315},  {"Forme2", 2340, 180, 1875, 315}, {"Forme3", 4380, 180, 1395, 315},
+        {"Forme4", 5940, 180, 1395, 315}, {"Forme5", 7800, 120, 435, 375},  {"Forme6", 7020, 2520, 435, 495},
+        {"Forme7", 7620, 2520, 435, 495}, {"Forme8", 300, 2430, 2655, 660},
+    };
+    for (const Cadre &c : kCadres)
+        new Forme(this, QString::fromLatin1(c.nom), c.x, c.y, c.largeur, c.hauteur);
+    int n = 0;
+    const auto ligne = [this, &n](int x, int y1, int y2) {
+        new Ligne(this, QStringLiteral("Ligne%1").arg(++n), x, y1, x, y2);
+    };
+    for (int i = 0; i < 5; ++i) {
+        const Cadre &c = kCadres[i];
+        ligne(c.x + c.largeur / 4, c.y + c.hauteur, 660);
+        ligne(c.x + c.largeur - c.largeur / 4, c.y + c.hauteur, 660);
+    }
+    for (int i : {5, 6}) {
+        const Cadre &c = kCadres[i];
+        ligne(c.x + c.largeur / 2, 660 + 1710, c.y);
+        ligne(c.x + c.largeur / 2, c.y + c.hauteur, 3150);
+    }
+
+    new Conseils(Etiqu_conseil, etat,
+                 {{this, 0},
+                  {Liste_source, 259},
+                  {Liste_retenus, 260},
+                  {Etiqu_Coche_MotPasse, 262},
+                  {Etiqu_Coche_MotPasseEleve, 263},
+                  {Etiqu_Coche_Son, 264},
+                  {btn_ajouter, 265},
+                  {btn_retirer, 266},
+                  {Etiqu_cocheImpression, 268},
+                  {btn_nouveau, 270},
+                  {Btn_imprimer, 271},
+                  {Btn_ImprimerSelection, 272},
+                  {Etiqu_NomGroupe, 243},
+                  {btn_ok, 245},
+                  {btn_effacer, 344}});
+
+    // Initial state of the options and password controls.
+    Coche_impression->setChecked(true);
+    Coche_son->setChecked(true);
+    cocher_mot_passe(false);
+
+    connect(Coche_motPasse, &QCheckBox::clicked, this, &parametres::cocher_mot_passe);
+    connect(btn_ajouter, &LabelBouton::clicked, this, &parametres::ajouter);
+    connect(btn_retirer, &LabelBouton::clicked, this, &parametres::retirer);
+    connect(btn_nouveau, &LabelBouton::clicked, this, &parametres::nouveau);
+    connect(btn_effacer, &LabelBouton::clicked, this, &parametres::effacer);
+    Btn_imprimer->poser_condition([this] { return !source_.isEmpty(); });
+    connect(Btn_imprimer, &LabelBouton::clicked, this, &parametres::imprimer);
+    connect(Btn_ImprimerSelection, &LabelBouton::clicked, this, &parametres::imprimer_selection);
+    connect(btn_ok, &LabelBouton::clicked, this, &parametres::valider);
+    connect(Liste_source, &QListView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            modifier(source_.value(i.row()));
+    });
+    connect(Liste_retenus, &QListView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            consulter(retenus_.value(i.row()));
+    });
+
+    centrer_sur_ecran(this, 0.7);
+    lire_parametres();
+    lire_retenus();
+    remplir_source();
+    compter_listes();
+}
+
+bool parametres::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        QCheckBox *c = watched == Etiqu_cocheImpression       ? Coche_impression
+                       : watched == Etiqu_Coche_MotPasse      ? Coche_motPasse
+                       : watched == Etiqu_Coche_Son           ? Coche_son
+                       : watched == Etiqu_Coche_MotPasseEleve ? Coche_MotPasseEleve
+                                                              : nullptr;
+        if (c) {
+            c->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void parametres::cocher_mot_passe(bool coche)
+{
+    Coche_motPasse->setChecked(coche);
+    if (!coche)
+        Coche_MotPasseEleve->setChecked(false);
+    // The password stays in the hidden box but is not written while clear.
+    for (QWidget *w : std::initializer_list<QWidget *>{etiqu_motPasse, saisie_motPasse, Coche_MotPasseEleve,
+                                                       Etiqu_Coche_MotPasseEleve})
+        w->setVisible(coche);
+}
+
+// ---- The files ----
+
+void parametres::lire_parametres()
+{
+    Saisie_NomGroupe->setText(nom_groupe_defaut(etat_, etat_.num_groupe));
+    const std::optional<ParametresGroupe> p = lire_parametres_groupe(fichier_parametres(etat_, etat_.num_groupe));
+    if (!p)
+        return;
+    if (!sans_espaces(p->nom).isEmpty())
+        Saisie_NomGroupe->setText(p->nom);
+    if (p->protege) {
+        // A longer password written by hand passes through the box whole.
+        saisie_motPasse->setMaxLength(qMax(20, int(p->mot_passe.size())));
+        saisie_motPasse->setText(p->mot_passe);
+        cocher_mot_passe(true);
+        Coche_MotPasseEleve->setChecked(p->mots_passe_eleves);
+    } else {
+        saisie_motPasse->clear();
+        cocher_mot_passe(false);
+    }
+}
+
+bool parametres::ecrire_parametres()
+{
+    const ParametresGroupe p{Saisie_NomGroupe->text(), Coche_motPasse->isChecked(), saisie_motPasse->text(),
+                             Coche_MotPasseEleve->isChecked()};
+    return remplacer_si_permis(fichier_parametres(etat_, etat_.num_groupe),
+                               [&] { return ecrire_parametres_groupe(etat_, etat_.num_groupe, p); });
+}
+
+void parametres::lire_retenus()
+{
+    const std::optional<ListeExercices> l =
+        lire_liste_exercices(etat_, fichier_liste_exercices(etat_, etat_.num_groupe));
+    if (!l)
+        return;
+    etat_.option_son = l->options.son;
+    etat_.option_journal = l->options.journal;
+    Coche_son->setChecked(etat_.option_son != 0);
+    Coche_impression->setChecked(etat_.option_journal != 0);
+    retenus_ = l->entrees;
+    trier_entrees(retenus_);
+    montrer(Liste_retenus, retenus_);
+}
+
+bool parametres::ecrire_retenus()
+{
+    const Options o{Coche_son->isChecked() ? 1 : 0, Coche_impression->isChecked() ? 1 : 0};
+    return remplacer_si_permis(fichier_liste_exercices(etat_, etat_.num_groupe),
+                               [&] { return ecrire_liste_exercices(etat_, etat_.num_groupe, o, retenus_); });
+}
+
+void parametres::remplir_source()
+{
+    Sablier sablier;
+    montrer(Liste_source, {});
+    source_ = velm::remplir_source(etat_, retenus_);
+    trier_entrees(source_);
+    montrer(Liste_source, source_);
+}
+
+void parametres::compter_listes()
+{
+    etiqu_source->setText(etat_.libelle(250) + QStringLiteral(" (") + QString::number(source_.size()) + u')');
+    Etiqu_retenus->setText(etat_.libelle(251) + QStringLiteral(" (") + QString::number(retenus_.size()) + u')');
+}
+
+// ---- Commands ----
+
+void parametres::deplacer(QListView *de_liste, QStringList &de, QListView *vers_liste, QStringList &vers)
+{
+    QCoreApplication::processEvents();
+    const QList<qsizetype> rangs = rangs_choisis(de_liste);
+    if (!rangs.isEmpty()) {
+        deplacer_entrees(de, rangs, vers);
+        montrer(de_liste, de);
+        montrer(vers_liste, vers);
+    }
+    compter_listes();
+    QCoreApplication::processEvents();
+}
+
+void parametres::ajouter()
+{
+    deplacer(Liste_source, source_, Liste_retenus, retenus_);
+}
+
+void parametres::retirer()
+{
+    deplacer(Liste_retenus, retenus_, Liste_source, source_);
+}
+
+void parametres::recharger()
+{
+    lire_retenus();
+    remplir_source();
+    compter_listes();
+}
+
+void parametres::montrer_editeur(const QString &mode)
+{
+    etat_.fichier_courant = mode;
+    Editeur editeur(etat_, this);
+    editeur.exec();
+}
+
+void parametres::modifier(const QString &entree)
+{
+    const std::optional<QString> fichier = fichier_de_l_entree(etat_, entree);
+    if (!fichier)
+        return;
+    montrer_editeur(u'1' + *fichier);
+    // Written first, so the moves made so far survive the reload.
+    if (!ecrire_retenus())
+        message(this, etat_.libelle(906), etat_.libelle(240), Icone::Avertissement);
+    recharger();
+}
+
+void parametres::consulter(const QString &entree)
+{
+    if (const std::optional<QString> fichier = fichier_de_l_entree(etat_, entree))
+        montrer_editeur(u'0' + *fichier);
+}
+
+void parametres::nouveau()
+{
+    QCoreApplication::processEvents();
+    if (!ecrire_retenus())
+        message(this, etat_.libelle(906), etat_.libelle(240), Icone::Avertissement);
+    montrer_editeur({});
+    recharger();
+    QCoreApplication::processEvents();
+}
+
+QStringList parametres::selection_source() const
+{
+    QStringList entrees;
+    for (qsizetype i : rangs_choisis(Liste_source))
+        entrees.append(source_[i]);
+    return entrees;
+}
+
+void parametres::effacer()
+{
+    QCoreApplication::processEvents();
+    if (message(this, etat_.libelle(345), etat_.libelle(240), Icone::Avertissement,
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+        != QMessageBox::Yes)
+        return;
+    for (const QString &e : selection_source()) {
+        const std::optional<QString> fichier = fichier_de_l_entree(etat_, e);
+        // A file gone meanwhile needs nothing more.
+        if (!fichier || etat_fichier(*fichier) == 2)
+            continue;
+        if (etat_fichier(*fichier) == -1 || !supprimer_fichier(*fichier))
+            message(this, etat_.libelle(346) + QStringLiteral(" - ") + *fichier, etat_.libelle(240), Icone::Erreur);
+    }
+    remplir_source();
+    compter_listes();
+    QCoreApplication::processEvents();
+}
+
+bool parametres::ecrire_rapport(const QByteArray &octets)
+{
+    const QString dossier = dossier_temp();
+    const QString chemin = dossier + QString::fromUtf16(kSortieRtf);
+    if (dossier.isEmpty() || !remplacer_fichier(chemin, octets)) {
+        message(this, etat_.libelle(920), etat_.libelle(240), Icone::Avertissement);
+        return false;
+    }
+    ouvrir_document(etat_, chemin, this);
+    return true;
+}
+
+void parametres::imprimer()
+{
+    if (source_.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    ecrire_rapport(rtf_liste(etat_, source_));
+    QCoreApplication::processEvents();
+}
+
+void parametres::imprimer_selection()
+{
+    QCoreApplication::processEvents();
+    if (!selection_presente(*Liste_source)) {
+        message(this, etat_.libelle(317), etat_.libelle(240), Icone::Information);
+        return;
+    }
+    QByteArray octets;
+    {
+        Sablier sablier;
+        octets = rtf_selection(etat_, selection_source());
+    }
+    ecrire_rapport(octets);
+}
+
+void parametres::valider()
+{
+    const bool reglages = ecrire_parametres();
+    const bool liste = ecrire_retenus();
+    if (!reglages || !liste) {
+        // The window stays, with everything the teacher set.
+        message(this, etat_.libelle(906), etat_.libelle(240), Icone::Avertissement);
+        return;
+    }
+    accept();
+}
+
+} // namespace velm
