@@ -319,22 +319,33 @@ bool Editeur::nouveau()
     return true;
 }
 
+std::optional<Editeur::FichierChoisi> Editeur::choisir_fichier(bool ouvrir)
+{
+    etat_.fichier_import = ouvrir ? QStringLiteral("1") : QString(); // open or import mode
+    ouvre(etat_, this).exec();
+    if (etat_.fichier_import.isEmpty())
+        return std::nullopt;
+    // The name is relative to the folder the dialog left current; the path
+    // is kept whole, so that nothing depends on that folder later.
+    const FichierChoisi choisi{QDir::current().absoluteFilePath(etat_.fichier_import.mid(1)),
+                               etat_.fichier_import.startsWith(u'1')};
+    if (!ouvrir)
+        etat_.fichier_import.remove(0, 1);
+    return choisi;
+}
+
 void Editeur::ouvrir()
 {
     nouveau();
     // Declined: the old exercise stays (a text of spaces alone does not count).
     if (!sans_espaces(Saisie_exo->texte()).isEmpty())
         return;
-    etat_.fichier_import = QStringLiteral("1");
-    ouvre(etat_, this).exec();
-    if (etat_.fichier_import.isEmpty())
+    const std::optional<FichierChoisi> choisi = choisir_fichier(true);
+    if (!choisi)
         return;
-    const bool convertir = etat_.fichier_import.startsWith(u'1');
-    // The name is relative to the folder the dialog left current; the path
-    // is kept whole, so that Save writes back there whatever happens later.
-    etat_.fichier_courant = QDir::current().absoluteFilePath(etat_.fichier_import.mid(1));
+    etat_.fichier_courant = choisi->chemin; // Save writes back there
     legender(330);
-    charger_exercice(etat_.fichier_courant, convertir);
+    charger_exercice(choisi->chemin, choisi->convertir);
 }
 
 void Editeur::importer()
@@ -342,14 +353,9 @@ void Editeur::importer()
     nouveau();
     if (!sans_espaces(Saisie_exo->texte()).isEmpty())
         return;
-    etat_.fichier_import.clear(); // import mode
-    ouvre(etat_, this).exec();
-    if (etat_.fichier_import.isEmpty())
-        return;
-    const bool convertir = etat_.fichier_import.startsWith(u'1');
-    etat_.fichier_import.remove(0, 1);
     // Only read: Save makes a new exercise under the name New gave.
-    charger_exercice(QDir::current().absoluteFilePath(etat_.fichier_import), convertir);
+    if (const std::optional<FichierChoisi> choisi = choisir_fichier(false))
+        charger_exercice(choisi->chemin, choisi->convertir);
 }
 
 ExerciceEdite Editeur::exercice() const
@@ -573,13 +579,10 @@ void Editeur::inserer_fichier()
     QWidget *w = zone_active();
     if (!w)
         return;
-    etat_.fichier_import.clear(); // import mode
-    ouvre(etat_, this).exec();
-    if (etat_.fichier_import.isEmpty())
+    const std::optional<FichierChoisi> choisi = choisir_fichier(false);
+    if (!choisi)
         return;
-    const bool convertir = etat_.fichier_import.startsWith(u'1');
-    etat_.fichier_import.remove(0, 1);
-    const QString texte = lire_texte(QDir::current().absoluteFilePath(etat_.fichier_import), convertir);
+    const QString texte = lire_texte(choisi->chemin, choisi->convertir);
     w->setFocus();
     remplacer_selection(w, texte);
 }

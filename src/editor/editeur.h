@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -74,6 +76,12 @@ protected:
     void reject() override;
 
 private:
+    struct FichierChoisi {
+        QString chemin;
+        bool convertir = false;
+    };
+    // The import dialog in open or import mode; nothing after Cancel.
+    std::optional<FichierChoisi> choisir_fichier(bool ouvrir);
     void preparer_menus();
     void legender(int titre);
     void preparer_edition();
