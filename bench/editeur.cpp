@@ -9,6 +9,7 @@
 #include "editor/ouvre.h"
 #include "foundation/validateur.h"
 #include "groups/reglages.h"
+#include "platform/memory.h"
 #include "platform/palette.h"
 #include "peinture.h"
 #include "ratio.h"
@@ -17,6 +18,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QListWidget>
+
+#include <vector>
 
 namespace {
 
@@ -115,7 +118,13 @@ BENCHMARK(ListeNue)->Unit(benchmark::kMillisecond)->Repetitions(5);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    velm::keepFreedMemory(); // as the program does at start
     QApplication app(argc, argv);
-    return velm_bench::run(argc, argv,
+    // The runs of a pair alternate, so that neither inherits the other's heap.
+    std::vector<char *> arguments(argv, argv + argc);
+    char alterner[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, alterner);
+    int n = int(arguments.size());
+    return velm_bench::run(n, arguments.data(),
                            {{"EditeurUnMo", "BoiteNue", "<= 1.3x", 1.3}, {"OuvreDixMille", "ListeNue", "<= 1.5x", 1.5}});
 }

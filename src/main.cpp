@@ -1,5 +1,6 @@
 #include "foundation/demarrage.h"
 #include "foundation/messages.h"
+#include "platform/memory.h"
 #include "platform/sharing.h"
 #include "platform/sound.h"
 #include "signin/choix_elv.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 #endif
+    keepFreedMemory();
     QApplication app(argc, argv);
 #ifdef VELM_FIN_AU_PREMIER_ACCUEIL
     // Benchmark builds only: the process ends once the welcome window's first

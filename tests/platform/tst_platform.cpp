@@ -1,6 +1,7 @@
 #include "platform/codepage.h"
 #include "platform/fsnames.h"
 #include "platform/lines.h"
+#include "platform/memory.h"
 #include "platform/numbers.h"
 #include "platform/tempdir.h"
 #include "platform/twips.h"
@@ -12,7 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
+#include <cstring>
 #include <iconv.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace velm;
 
@@ -212,6 +218,23 @@ private slots:
         QVERIFY(!readWave(bravo->left(30)));
         QVERIFY(!readWave("RIFF\xff\xff\xff\xffWAVEfmt "));
         QVERIFY(!readWave(QByteArray(100, 'x')));
+    }
+
+    // A large text comes from the heap and its memory stays once freed.
+    void freedMemoryKept()
+    {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+        QSKIP("the C library's own allocator only");
+#else
+        keepFreedMemory();
+        const struct mallinfo2 avant = mallinfo2();
+        void *bloc = std::malloc(8 << 20);
+        QVERIFY(bloc);
+        std::memset(bloc, 1, 8 << 20);
+        QCOMPARE(mallinfo2().hblkhd, avant.hblkhd); // no mapping of its own
+        std::free(bloc);
+        QVERIFY(mallinfo2().arena >= avant.arena + (8 << 20)); // not handed back
+#endif
     }
 };
 
