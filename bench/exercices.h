@@ -1,6 +1,6 @@
 #pragma once
 // A folder of exercise files for the benchmarks that list one.
-#include "groups/reglages.h"
+#include "exercise/exercice.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "editor/enregistrer.h"
 #include "editor/ouvre.h"
+#include "exercise/exercice.h"
 #include "foundation/c_fic.h"
 #include "foundation/etat_partage.h"
 #include "foundation/formes.h"
@@ -10,7 +11,6 @@
 #include "foundation/label_bouton.h"
 #include "foundation/messages.h"
 #include "foundation/validateur.h"
-#include "groups/reglages.h"
 #include "platform/codepage.h"
 #include "platform/lines.h"
 #include "platform/palette.h"

@@ -1,10 +1,10 @@
 #include "editor/enregistrer.h"
 
+#include "exercise/exercice.h"
 #include "foundation/c_fic.h"
 #include "foundation/etat_partage.h"
 #include "foundation/global_ui.h"
 #include "foundation/messages.h"
-#include "groups/reglages.h"
 #include "platform/fsnames.h"
 #include "platform/palette.h"
 #include "platform/twips.h"

@@ -1,9 +1,9 @@
 #include "editor/ouvre.h"
 
+#include "exercise/exercice.h"
 #include "foundation/c_fic.h"
 #include "foundation/etat_partage.h"
 #include "foundation/global_ui.h"
-#include "groups/reglages.h"
 #include "platform/fsnames.h"
 #include "platform/palette.h"
 #include "platform/twips.h"

@@ -1,6 +1,7 @@
 #include "exercise/exercice.h"
 
 #include "foundation/c_fic.h"
+#include "foundation/etat_partage.h"
 #include "foundation/global.h"
 #include "foundation/scaption1.h"
 #include "platform/codepage.h"
@@ -30,6 +31,11 @@ std::optional<Langue> langue_de_ligne(const QString &ligne)
 }
 
 } // namespace
+
+QString dossier_exercices(const EtatPartage &etat)
+{
+    return etat.chemin_appli + etat.libelle(802);
+}
 
 double taille_points(int index)
 {

@@ -17,6 +17,11 @@
 namespace velm {
 
 class Catalogue;
+struct EtatPartage;
+
+// The exercise folder: the application folder followed by caption 802,
+// without a final separator.
+QString dossier_exercices(const EtatPartage &etat);
 
 enum class Langue { Allemand = 1, Espagnol = 2, Francais = 4 };
 Q_DECLARE_FLAGS(Langues, Langue)

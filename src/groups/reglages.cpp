@@ -1,3 +1,4 @@
+#include "exercise/exercice.h"
 #include "groups/reglages.h"
 
 #include "foundation/c_fic.h"
@@ -25,11 +26,6 @@ QString fichier_parametres(const EtatPartage &etat, int num)
 QString fichier_liste_exercices(const EtatPartage &etat, int num)
 {
     return etat.chemin_bilan + etat.libelle(802) + u'_' + deux_chiffres(num) + QStringLiteral(".LST");
-}
-
-QString dossier_exercices(const EtatPartage &etat)
-{
-    return etat.chemin_appli + etat.libelle(802);
 }
 
 std::optional<ParametresGroupe> lire_parametres_groupe(const QString &chemin)

@@ -21,8 +21,6 @@ struct EtatPartage;
 QString nom_groupe_defaut(const EtatPartage &etat, int num);
 QString fichier_parametres(const EtatPartage &etat, int num);
 QString fichier_liste_exercices(const EtatPartage &etat, int num);
-// The application folder followed by caption 802, without a final separator.
-QString dossier_exercices(const EtatPartage &etat);
 
 struct ParametresGroupe {
     QString nom;                   // line 1 as read; blank means the default name

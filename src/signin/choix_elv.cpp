@@ -1,3 +1,4 @@
+#include "exercise/exercice.h"
 #include "signin/choix_elv.h"
 
 #include "exercise/resultats.h"

@@ -3,7 +3,7 @@
 #include "commun/fichiers.h"
 #include "commun/modal.h"
 #include "editor/enregistrer.h"
-#include "groups/reglages.h"
+#include "exercise/exercice.h"
 #include "platform/twips.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "commun/fichiers.h"
 #include "commun/modal.h"
 #include "editor/editeur.h"
+#include "exercise/exercice.h"
 #include "foundation/c_fic.h"
 #include "foundation/formes.h"
 #include "foundation/global.h"

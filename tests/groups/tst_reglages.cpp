@@ -2,6 +2,7 @@
 // what the readers make of them.
 #include "commun/appli.h"
 #include "commun/fichiers.h"
+#include "exercise/exercice.h"
 #include "foundation/c_fic.h"
 #include "foundation/global.h"
 #include "groups/reglages.h"

@@ -4,6 +4,7 @@
 #include "commun/disposition.h"
 #include "commun/fichiers.h"
 #include "commun/modal.h"
+#include "exercise/exercice.h"
 #include "exercise/trous.h"
 #include "foundation/formes.h"
 #include "foundation/global.h"
