@@ -89,6 +89,10 @@ constexpr int kAttenteVerrou = 4000;
 // the disk later takes only some of them, and its flush does not say so.
 bool remplacer(const QString &chemin, QByteArrayView octets)
 {
+    // A new file takes the old one's place by renaming, which the old one's
+    // read-only mark would not stop: it is looked at here, for every user.
+    if (etat_fichier(chemin) == -1)
+        return false;
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;

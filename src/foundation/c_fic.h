@@ -55,7 +55,7 @@ bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets);
 // is missing, under one lock.
 bool ajouter_ou_creer(const QString &chemin, QByteArrayView entete, QByteArrayView octets);
 // Replaces the file whole through a temporary file: a failure leaves the old
-// one as it was. False on failure.
+// one as it was. False on failure, and for a read-only file, which is kept.
 bool remplacer_fichier(const QString &chemin, QByteArrayView octets);
 // Reads the file (nothing when it is missing or unreadable) and replaces it
 // with what `changer` makes of it, under one lock; `changer` giving nothing

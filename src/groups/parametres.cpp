@@ -94,12 +94,6 @@ QList<qsizetype> rangs_choisis(const QListView *l)
     return rangs;
 }
 
-// The read-only attribute keeps a file as it is, whoever runs the program.
-bool remplacer_si_permis(const QString &chemin, const std::function<bool()> &ecrire)
-{
-    return etat_fichier(chemin) != -1 && ecrire();
-}
-
 } // namespace
 
 parametres::parametres(EtatPartage &etat, QWidget *parent)
@@ -333,8 +327,7 @@ bool parametres::ecrire_parametres()
 {
     const ParametresGroupe p{Saisie_NomGroupe->text(), Coche_motPasse->isChecked(), saisie_motPasse->text(),
                              Coche_MotPasseEleve->isChecked()};
-    return remplacer_si_permis(fichier_parametres(etat_, etat_.num_groupe),
-                               [&] { return ecrire_parametres_groupe(etat_, etat_.num_groupe, p); });
+    return ecrire_parametres_groupe(etat_, etat_.num_groupe, p);
 }
 
 void parametres::lire_retenus()
@@ -355,8 +348,7 @@ void parametres::lire_retenus()
 bool parametres::ecrire_retenus()
 {
     const Options o{Coche_son->isChecked() ? 1 : 0, Coche_impression->isChecked() ? 1 : 0};
-    return remplacer_si_permis(fichier_liste_exercices(etat_, etat_.num_groupe),
-                               [&] { return ecrire_liste_exercices(etat_, etat_.num_groupe, o, retenus_); });
+    return ecrire_liste_exercices(etat_, etat_.num_groupe, o, retenus_);
 }
 
 void parametres::remplir_source()

@@ -204,6 +204,10 @@ private slots:
         QCOMPARE(etat_fichier(f), 0);
         QVERIFY(QFile::setPermissions(f, QFile::ReadOwner | QFile::ReadUser));
         QCOMPARE(etat_fichier(f), -1);
+        // A read-only file is kept by every write, whoever runs the program.
+        QVERIFY(!remplacer_fichier(f, "y"));
+        QVERIFY(!modifier_fichier(f, [](const std::optional<QByteArray> &) { return QByteArray("z"); }));
+        QCOMPARE(lire(f), QByteArray("x"));
 
         QVERIFY(dossier_accessible(dir.path()));
         QVERIFY(dossier_accessible(dir.path() + u'/'));
