@@ -84,19 +84,11 @@ TexteCp1252 *zone_texte(QWidget *parent, const char *nom, QRect place)
 // The whole of a text file, one CR LF after each line; DOS text converted.
 QString lire_texte(const QString &chemin, bool convertir)
 {
-    QString texte;
-    if (!fichier_existe(chemin))
-        return texte;
     const std::optional<QByteArray> contenu = readWholeFile(chemin);
     if (!contenu)
-        return texte;
-    LineReader lecteur(*contenu);
-    QByteArrayView ligne;
-    while (lecteur.next(ligne)) {
-        texte += fromCp1252(convertir ? oemtoansi(ligne) : ligne);
-        texte += QLatin1StringView("\r\n");
-    }
-    return texte;
+        return {};
+    const QStringList lignes = decodeLines(convertir ? oemtoansi(*contenu) : *contenu);
+    return lignes.isEmpty() ? QString() : lignes.join(QLatin1StringView("\r\n")) + QLatin1StringView("\r\n");
 }
 
 } // namespace
@@ -307,15 +299,11 @@ bool Editeur::nouveau()
     Saisie_titre->clear();
     Saisie_exo->clear();
     saisie_aide->clear();
-    for (Langue l : {Langue::Allemand, Langue::Espagnol, Langue::Francais})
-        if (options_.langues.testFlag(l))
-            basculer_langue(l);
-    if (options_.police != 0)
-        choisir_police(0);
-    if (!options_.gras)
-        basculer_gras();
-    if (options_.taille != 1)
-        choisir_taille(1);
+    ExerciceEdite defauts;
+    defauts.police = 0;
+    defauts.gras = true;
+    defauts.taille = 1;
+    regler_marques(defauts);
     return true;
 }
 
@@ -424,8 +412,6 @@ void Editeur::closeEvent(QCloseEvent *event)
 
 void Editeur::charger_exercice(const QString &chemin, bool convertir)
 {
-    if (!fichier_existe(chemin))
-        return;
     std::optional<QByteArray> contenu = readWholeFile(chemin);
     if (!contenu)
         return;
@@ -438,20 +424,24 @@ void Editeur::charger_exercice(const QString &chemin, bool convertir)
 
 void Editeur::appliquer(const ExerciceEdite &lu)
 {
-    // The marks first: a font set after the text would lay it out again.
-    if (lu.police != options_.police)
-        choisir_police(*lu.police);
-    if (lu.gras != options_.gras)
-        basculer_gras();
-    if (lu.taille != options_.taille)
-        choisir_taille(*lu.taille);
-    for (Langue l : {Langue::Allemand, Langue::Espagnol, Langue::Francais})
-        if (lu.langues.testFlag(l) && !options_.langues.testFlag(l))
-            basculer_langue(l);
+    regler_marques(lu); // first: a font set after the text would lay it out again
     Saisie_titre->setText(lu.titre);
     Saisie_exo->montrer(lu.texte);
     if (lu.aide != saisie_aide->texte())
         saisie_aide->montrer(lu.aide);
+}
+
+void Editeur::regler_marques(const ExerciceEdite &voulu)
+{
+    if (voulu.police != options_.police)
+        choisir_police(*voulu.police);
+    if (voulu.gras != options_.gras)
+        basculer_gras();
+    if (voulu.taille != options_.taille)
+        choisir_taille(*voulu.taille);
+    for (Langue l : {Langue::Allemand, Langue::Espagnol, Langue::Francais})
+        if (voulu.langues.testFlag(l) != options_.langues.testFlag(l))
+            basculer_langue(l);
 }
 
 void Editeur::choisir_police(int index)
@@ -459,18 +449,14 @@ void Editeur::choisir_police(int index)
     options_.police = index;
     for (int i = 0; i < 3; ++i)
         btn_police[i]->setChecked(i == index);
-    QFont f = Saisie_exo->font();
-    f.setFamily(windowsFont(etat_.libelle(377 + index), 8.25).family());
-    Saisie_exo->setFont(f);
+    suivre_options();
 }
 
 void Editeur::basculer_gras()
 {
     options_.gras = !options_.gras;
     btn_gras->setChecked(options_.gras);
-    QFont f = Saisie_exo->font();
-    f.setBold(options_.gras);
-    Saisie_exo->setFont(f);
+    suivre_options();
 }
 
 void Editeur::choisir_taille(int index)
@@ -478,9 +464,12 @@ void Editeur::choisir_taille(int index)
     options_.taille = index;
     for (int i = 0; i < 3; ++i)
         btn_taille[i]->setChecked(i == index);
-    QFont f = Saisie_exo->font();
-    f.setPointSizeF(taille_points(index));
-    Saisie_exo->setFont(f);
+    suivre_options();
+}
+
+void Editeur::suivre_options()
+{
+    Saisie_exo->setFont(windowsFont(etat_.libelle(377 + *options_.police), taille_points(*options_.taille), options_.gras));
 }
 
 void Editeur::basculer_langue(Langue langue)

@@ -92,6 +92,10 @@ private:
     void taper_caractere(QChar c);
     void montrer_aide(bool montre);
     void appliquer(const ExerciceEdite &lu);
+    // Sets the marks to those of `voulu` through the Format operations.
+    void regler_marques(const ExerciceEdite &voulu);
+    // The text box's font, from the marks.
+    void suivre_options();
     ExerciceEdite exercice() const;
 
     EtatPartage &etat_;

@@ -72,33 +72,31 @@ QList<Trou> relever_trous(const QString &texte, DefautExercice *defaut)
 
 LignesExercice trier_lignes(QByteArrayView contenu, bool oem)
 {
+    // The DOS code page maps byte for byte and keeps CR and LF: the whole
+    // file converts at once.
+    const QByteArray converti = oem ? oemtoansi(contenu) : QByteArray();
+    LineReader lecteur(oem ? QByteArrayView(converti) : contenu);
     LignesExercice l;
     l.texte.reserve(contenu.size());
-    LineReader lecteur(contenu);
     QByteArrayView brute;
     const QLatin1StringView sautLigne("\r\n");
     // Each line decoded straight onto the end of its block: a large
     // exercise makes no copy in between.
-    const auto ajouter = [oem](QString &bloc, QByteArrayView octets) {
-        appendCp1252(bloc, oem ? QByteArrayView(oemtoansi(octets)) : octets);
-    };
     if (lecteur.next(brute))
-        ajouter(l.titre, brute);
+        l.titre = fromCp1252(brute);
     while (lecteur.next(brute)) {
         if (!brute.startsWith('@')) {
-            ajouter(l.texte, brute);
+            appendCp1252(l.texte, brute);
             l.texte += sautLigne;
             continue;
         }
         const char genre = brute.size() > 1 ? brute[1] : 0;
         if (genre == 'A') {
-            ajouter(l.aide, brute.sliced(2));
+            appendCp1252(l.aide, brute.sliced(2));
             l.aide += sautLigne;
             l.a_aide = true;
         } else if (genre == 'P' || genre == 'G' || genre == 'T' || genre == 'L') {
-            QString option;
-            ajouter(option, brute);
-            l.options += option;
+            l.options += fromCp1252(brute);
         }
     }
     l.texte.chop(2);

@@ -40,6 +40,13 @@ struct Poste : AppliTemporaire {
         QDir().mkpath(exercices);
     }
     QString fichier(const QString &nom) const { return exercices + u'/' + nom; }
+    // A folder of its own beside the installation, made.
+    QString dossier(const QString &nom) const
+    {
+        const QString d = racine.filePath(nom);
+        QDir().mkpath(d);
+        return d;
+    }
 };
 
 // Opens a menu as a click on the bar would, so it prepares its items.
@@ -341,8 +348,7 @@ private slots:
     void editReadOnlyElsewhere()
     {
         Poste p;
-        const QString ailleurs = p.racine.filePath("ailleurs/LU.TRO");
-        QDir().mkpath(p.racine.filePath("ailleurs"));
+        const QString ailleurs = p.dossier("ailleurs") + "/LU.TRO";
         ecrire(ailleurs, "Lu\r\nTexte\r\n");
         QVERIFY(QFile::setPermissions(ailleurs, QFile::ReadOwner | QFile::ReadUser));
         p.etat.fichier_courant = "1" + ailleurs;
@@ -686,8 +692,7 @@ private slots:
     {
         QFETCH(bool, convertir);
         Poste p;
-        const QString documents = p.racine.filePath("docs");
-        QDir().mkpath(documents);
+        const QString documents = p.dossier("docs");
         QByteArray hauts;
         for (int b = 0x80; b <= 0xFF; ++b)
             hauts += char(b);
@@ -718,8 +723,7 @@ private slots:
     void openElsewhere()
     {
         Poste p;
-        const QString ailleurs = p.racine.filePath("cle");
-        QDir().mkpath(ailleurs);
+        const QString ailleurs = p.dossier("cle");
         ecrire(ailleurs + "/VIEUX.TRO", "Vieux\r\nUn texte\r\n@T0\r\n");
         Editeur e(p.etat);
         enchainer({choisir(ailleurs, "VIEUX.TRO", false)});
@@ -746,8 +750,7 @@ private slots:
     void insertFile()
     {
         Poste p;
-        const QString documents = p.racine.filePath("docs");
-        QDir().mkpath(documents);
+        const QString documents = p.dossier("docs");
         ecrire(documents + "/deux.txt", "Ligne \x82un\r\nLigne deux");
         Editeur e(p.etat);
         e.show();
