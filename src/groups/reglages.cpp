@@ -1,6 +1,6 @@
-#include "exercise/exercice.h"
 #include "groups/reglages.h"
 
+#include "exercise/exercice.h"
 #include "foundation/c_fic.h"
 #include "foundation/etat_partage.h"
 #include "foundation/global.h"
@@ -172,10 +172,18 @@ QStringList remplir_source(const EtatPartage &etat, const QStringList &retenus)
     return source;
 }
 
+namespace {
+
+bool avant_sans_casse(const QString &a, const QString &b)
+{
+    return comparer_sans_casse(a, b) < 0;
+}
+
+} // namespace
+
 void trier_entrees(QStringList &entrees)
 {
-    std::stable_sort(entrees.begin(), entrees.end(),
-                     [](const QString &a, const QString &b) { return comparer_sans_casse(a, b) < 0; });
+    std::stable_sort(entrees.begin(), entrees.end(), avant_sans_casse);
 }
 
 void deplacer_entrees(QStringList &de, const QList<qsizetype> &rangs, QStringList &vers)
@@ -192,18 +200,12 @@ void deplacer_entrees(QStringList &de, const QList<qsizetype> &rangs, QStringLis
             restants.append(de[i]);
         }
     }
-    // Both are sorted: one merge, the entries already there first among
-    // equals.
+    // Both are sorted: one merge, which puts the entries already there first
+    // among equals.
     QStringList fusion;
     fusion.reserve(vers.size() + partants.size());
-    qsizetype a = 0, b = 0;
-    while (a < vers.size() || b < partants.size()) {
-        if (b == partants.size() || (a < vers.size() && comparer_sans_casse(partants[b], vers[a]) >= 0)) {
-            fusion.append(vers[a++]);
-        } else {
-            fusion.append(partants[b++]);
-        }
-    }
+    std::merge(vers.cbegin(), vers.cend(), partants.cbegin(), partants.cend(), std::back_inserter(fusion),
+               avant_sans_casse);
     de = std::move(restants);
     vers = std::move(fusion);
 }

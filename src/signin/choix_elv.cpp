@@ -1,6 +1,6 @@
-#include "exercise/exercice.h"
 #include "signin/choix_elv.h"
 
+#include "exercise/exercice.h"
 #include "exercise/resultats.h"
 #include "exercise/trous.h"
 #include "foundation/boite_saisie.h"
@@ -323,14 +323,19 @@ void Choix_elv::groupe_suivant()
         if (numero < 0 || !creer_groupe(numero)) {
             message(this, etat_.libelle(906), etat_.libelle(800), Icone::Avertissement);
         } else {
-            remplir_liste_groupes();
-            for (int i = 0; i < groupes_.size(); ++i) {
-                if (groupes_[i].numero == numero)
-                    choisir_groupe(i);
-            }
+            relire_groupes(numero);
         }
     }
     QCoreApplication::processEvents();
+}
+
+void Choix_elv::relire_groupes(int numero)
+{
+    remplir_liste_groupes();
+    for (int i = 0; i < groupes_.size(); ++i) {
+        if (groupes_[i].numero == numero)
+            choisir_groupe(i);
+    }
 }
 
 bool Choix_elv::creer_groupe(int numero)
@@ -357,12 +362,7 @@ void Choix_elv::reglages_groupe()
             fenetre.exec();
         }
         // Its new name, password and roster show at once.
-        const int numero = etat_.num_groupe;
-        remplir_liste_groupes();
-        for (int i = 0; i < groupes_.size(); ++i) {
-            if (groupes_[i].numero == numero)
-                choisir_groupe(i);
-        }
+        relire_groupes(etat_.num_groupe);
     }
     QCoreApplication::processEvents();
     support_noms->show();

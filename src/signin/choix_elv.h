@@ -92,6 +92,8 @@ private:
     // A new group's roster file, then its settings offered; false when the
     // file could not be made.
     bool creer_groupe(int numero);
+    // The group list read again, group `numero` chosen in it.
+    void relire_groupes(int numero);
     void appui_case(int k, Qt::MouseButton bouton);
     void double_clic_case(int k);
     void ouvrir_saisie(int k);
