@@ -1,5 +1,6 @@
 #include "foundation/demarrage.h"
 #include "foundation/messages.h"
+#include "foundation/mot_passe_maitre.h"
 #include "platform/memory.h"
 #include "platform/sharing.h"
 #include "platform/sound.h"
@@ -11,11 +12,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using namespace velm;
 
 int main(int argc, char *argv[])
 {
+    // The administrator's one command; everything else is done in the windows.
+    if (argc == 2 && std::strcmp(argv[1], "--set-master-password") == 0) {
+        QCoreApplication app(argc, argv);
+        return commande_mot_passe_maitre(QCoreApplication::applicationDirPath() + QStringLiteral("/ressourc/velm.ini"));
+    }
 #ifdef Q_OS_LINUX
     // Say plainly what is missing instead of the toolkit's abort.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")

@@ -28,7 +28,7 @@ EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_prog
 
     etat.libelles.charger_libelles(etat.chemin_ressources + QStringLiteral("VELM.TXT"));
     etat.libelles.charger_libelles(etat.chemin_ressources + QStringLiteral("MIV") + QStringLiteral(".TXT"));
-    etat.mot_passe_maitre = lire_reglage(etat.chemin_ressources + QStringLiteral("velm.ini"), u"master_password");
+    etat.mot_passe_maitre = lire_mot_passe_maitre(etat.chemin_ressources + QStringLiteral("velm.ini"));
 
     const QString groupes = dossier_parent(etat.chemin_appli) + QStringLiteral("_groupes");
     if (!assurer_dossier(groupes))

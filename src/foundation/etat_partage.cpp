@@ -3,14 +3,26 @@
 #include "platform/codepage.h"
 #include "platform/lines.h"
 
+#include <QRegularExpression>
+
 namespace velm {
+
+QStringList lignes_reglages(QByteArrayView octets)
+{
+    // An administrator may edit it with any editor: every line end counts.
+    static const QRegularExpression fin(QStringLiteral("\r\n|\r|\n"));
+    QStringList lignes = fromCp1252(octets).split(fin);
+    if (!lignes.isEmpty() && lignes.back().isEmpty())
+        lignes.removeLast();
+    return lignes;
+}
 
 QString lire_reglage(const QString &fichier, QStringView cle)
 {
     const std::optional<QByteArray> contenu = readWholeFile(fichier);
     if (!contenu)
         return {};
-    for (const QString &ligne : decodeLines(*contenu)) {
+    for (const QString &ligne : lignes_reglages(*contenu)) {
         const qsizetype egal = ligne.indexOf(u'=');
         if (egal > 0 && QStringView(ligne).left(egal).trimmed().compare(cle, Qt::CaseInsensitive) == 0)
             return ligne.mid(egal + 1).trimmed();

@@ -5,6 +5,7 @@
 //
 // The program's shared state: one instance, made by main() (or by a test on
 // a temporary folder) and passed by reference to every window.
+#include "foundation/mot_passe_maitre.h"
 #include "foundation/scaption1.h"
 
 #include <QRandomGenerator>
@@ -31,8 +32,8 @@ struct EtatPartage {
     QString fichier_courant; // also the answer slot of dialogs
     QString fichier_import;
 
-    // Read from ressourc/velm.ini; empty means no master password.
-    QString mot_passe_maitre;
+    // Read from ressourc/velm.ini; none there means no master password.
+    MotPasseMaitre mot_passe_maitre;
 
     Catalogue libelles;
     QRandomGenerator hasard;
@@ -40,6 +41,8 @@ struct EtatPartage {
     QString libelle(int numero) const { return libelles.libelle(numero); }
 };
 
+// The lines of an ini file, whatever their ends.
+QStringList lignes_reglages(QByteArrayView octets);
 // Reads "key=value" lines of an ini file; blank, "[section]" and ";" lines
 // are skipped. Empty when the key or the file is missing.
 QString lire_reglage(const QString &fichier, QStringView cle);

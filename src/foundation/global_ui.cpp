@@ -26,8 +26,7 @@ bool confirmer(EtatPartage &etat, QWidget *parent, const QString &question)
     }
     const QString reponse =
         boite_saisie::demander(etat, parent, question + etat.saut_ligne + etat.libelle(120), 20, true);
-    const bool maitre = !etat.mot_passe_maitre.isEmpty() && memes_mots_de_passe(reponse, etat.mot_passe_maitre);
-    return maitre || memes_mots_de_passe(reponse, etat.mot_passe_groupe);
+    return memes_mots_de_passe(reponse, etat.mot_passe_groupe) || etat.mot_passe_maitre.accepte(reponse);
 }
 
 void jouer_son(const EtatPartage &etat, const QString &chemin)

@@ -84,7 +84,11 @@ private slots:
         AppliTemporaire a;
         a.etat.niveau_mot_passe = 2;
         a.etat.mot_passe_groupe = QStringLiteral("Lune");
-        a.etat.mot_passe_maitre.clear(); // no setting: no master password
+        // The shipped setting, a hash of the documented default, opens the
+        // group whatever the letter case.
+        repondre_saisie(QStringLiteral("pludex"), true);
+        QVERIFY(confirmer(a.etat, nullptr, QStringLiteral("?")));
+        a.etat.mot_passe_maitre = {}; // no setting: no master password
         repondre_saisie(QStringLiteral("PLUDEX"), true);
         QVERIFY(!confirmer(a.etat, nullptr, QStringLiteral("?")));
         repondre_saisie(QString(), true);

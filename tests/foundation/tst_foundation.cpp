@@ -1,6 +1,7 @@
 #include "foundation/c_fic.h"
 #include "foundation/demarrage.h"
 #include "foundation/global.h"
+#include "foundation/mot_passe_maitre.h"
 #include "foundation/scaption1.h"
 #include "platform/codepage.h"
 
@@ -260,11 +261,63 @@ private slots:
         QVERIFY(QFileInfo(etat.chemin_groupes).isDir());
         QVERIFY(QFileInfo(etat.chemin_bilan).isDir());
         QCOMPARE(etat.libelle(800), QStringLiteral("VELM"));
-        QCOMPARE(etat.mot_passe_maitre, QStringLiteral("Cle"));
+        QVERIFY(etat.mot_passe_maitre.accepte(u"cLE"));
         // Nothing else is written.
         QCOMPARE(QDir(racine.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  (QStringList{"_groupes", "velm"}));
         QVERIFY(QDir(etat.chemin_groupes).isEmpty());
+    }
+
+    void masterPassword_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("bon");
+        // Only the shipped file holds the documented default, as a hash.
+        QTest::newRow("shipped hash") << lire(QStringLiteral(VELM_DATA_DIR "/ressourc/velm.ini")) << "Pludex";
+        QTest::newRow("clear, older installation")
+            << QByteArray("; r\xe9glages\r\n[velm]\r\nmaster_password=Cl\xe9\r\nlanguage=fr\r\n") << "cL\u00c9";
+        QTest::newRow("clear, LF line ends") << QByteArray("[velm]\nmaster_password=Cle\n") << "cle";
+    }
+    void masterPassword()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, bon);
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath("velm.ini");
+        ecrire(chemin, ini);
+        const MotPasseMaitre lu = lire_mot_passe_maitre(chemin);
+        QVERIFY(lu.accepte(bon));
+        QVERIFY(!lu.accepte(bon.chopped(1)));
+        QVERIFY(!lu.accepte(u""));
+
+        // Setting a new one leaves only its salted hash, and every other line
+        // as it was.
+        QVERIFY(definir_mot_passe_maitre(chemin, u"Soleil"));
+        const QByteArray apres = lire(chemin);
+        QVERIFY2(!apres.contains("master_password=") && !apres.contains("Soleil"), apres.constData());
+        QVERIFY(apres.contains("\r\nmaster_password_hash=$argon2id$"));
+        for (const QString &ligne : lignes_reglages(ini)) {
+            if (!ligne.startsWith(QStringLiteral("master_password")))
+                QVERIFY2(lignes_reglages(apres).contains(ligne), qPrintable(ligne));
+        }
+        const MotPasseMaitre nouveau = lire_mot_passe_maitre(chemin);
+        QVERIFY(nouveau.clair.isEmpty());
+        QVERIFY(nouveau.accepte(u"SOLEIL"));
+        QVERIFY(!nouveau.accepte(bon));
+        // Salted: the same password never gives the same line twice.
+        QVERIFY(definir_mot_passe_maitre(chemin, u"Soleil"));
+        QVERIFY(lire(chemin) != apres);
+        QCOMPARE(lire(chemin).count("master_password"), 1);
+    }
+
+    void masterPasswordFileMissingOrUnwritable()
+    {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath("velm.ini");
+        QVERIFY(!lire_mot_passe_maitre(chemin).existe());
+        QVERIFY(definir_mot_passe_maitre(chemin, u"Lune"));
+        QVERIFY(lire(chemin).startsWith("[velm]\r\nmaster_password_hash=$argon2id$"));
+        QVERIFY(!definir_mot_passe_maitre(dossier.filePath("absent/velm.ini"), u"Lune"));
     }
 
     void startUpFailures()

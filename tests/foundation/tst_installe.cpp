@@ -1,0 +1,92 @@
+// Run by the package test, as an ordinary account of the group velm, against
+// the installed program's folders: what a teacher's account does through the
+// program's own readers and writers. Skipped unless VELM_INSTALLE names the
+// installed application folder.
+#include "exercise/exercice.h"
+#include "exercise/resultats.h"
+#include "foundation/c_fic.h"
+#include "foundation/demarrage.h"
+#include "groups/reglages.h"
+#include "platform/sharing.h"
+#include "signin/groupes.h"
+#include "signin/liste_eleves.h"
+
+#include "commun/fichiers.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace velm;
+
+class tst_installe : public QObject {
+    Q_OBJECT
+
+    EtatPartage etat;
+
+    // Made by the program, its group's to share, nobody else's.
+    static void partage_avec_le_groupe(const QString &chemin)
+    {
+        struct stat s {};
+        QCOMPARE(::stat(QFile::encodeName(chemin).constData(), &s), 0);
+        QCOMPARE(s.st_mode & 0777, mode_t(0660));
+        QCOMPARE(QFileInfo(chemin).group(), QStringLiteral("velm"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString appli = qEnvironmentVariable("VELM_INSTALLE");
+        if (appli.isEmpty())
+            QSKIP("VELM_INSTALLE is not set: the package test runs this on an installed package");
+        QVERIFY2(::geteuid() != 0, "must run as an ordinary account");
+        shareNewFilesWithGroup();
+        QCOMPARE(preparer_demarrage(etat, appli), EchecDemarrage::Aucun);
+        QCOMPARE(QFileInfo(etat.chemin_groupes).canonicalFilePath(), QStringLiteral("/var/lib/velm/_groupes"));
+        QCOMPARE(QFileInfo(etat.chemin_bilan).canonicalFilePath(), QStringLiteral("/var/lib/velm/_bilan"));
+        QCOMPARE(QFileInfo(dossier_exercices(etat)).canonicalFilePath(), QStringLiteral("/var/lib/velm/EXO"));
+    }
+
+    void exercise()
+    {
+        // The samples are there, and a new exercise is written, read, erased.
+        QVERIFY(lister_exercices(etat).size() >= 3);
+        const QString chemin = dossier_exercices(etat) + QStringLiteral("/PROF.TRO");
+        const QByteArray octets = octets_exercice({QStringLiteral("Le chat"), QStringLiteral("Le <chat> dort."),
+                                                   {}, {}, false, {}, {}});
+        QVERIFY(remplacer_fichier(chemin, octets));
+        partage_avec_le_groupe(chemin);
+        QCOMPARE(lire(chemin), octets);
+        QVERIFY(lister_exercices(etat).join(u'\n').contains(QStringLiteral("PROF.TRO")));
+        QVERIFY(supprimer_fichier(chemin));
+        QVERIFY(!QFileInfo::exists(chemin));
+    }
+
+    void classAndResult()
+    {
+        const int num = 42;
+        QVERIFY(creer_groupe(etat, num));
+        const QString roster = fichier_liste_eleves(etat, num);
+        partage_avec_le_groupe(roster);
+        QVERIFY(ecrire_fiche(roster, 0, u"Alice", u"abc"));
+        QCOMPARE(lire_liste_eleves(roster).value()[0].nom, QStringLiteral("Alice"));
+
+        etat.num_groupe = num;
+        etat.fichier_resultats = fichier_resultats_eleve(etat, num, 0);
+        const QString ligne = QStringLiteral("un résultat");
+        QVERIFY(enregistrer_resultat(etat, ligne).fichier_resultats);
+        const QString resultats = etat.chemin_bilan + etat.fichier_resultats;
+        partage_avec_le_groupe(resultats);
+        QVERIFY(lire(resultats).contains("un r\xe9sultat"));
+        // Erasing the line rewrites the file; erasing the class removes it.
+        QVERIFY(modifier_fichier(resultats, [](const auto &) { return std::optional<QByteArray>(QByteArray()); }));
+        QCOMPARE(lire(resultats), QByteArray());
+        QVERIFY(supprimer_fichier(resultats));
+        QVERIFY(supprimer_fichier(roster));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_installe)
+#include "tst_installe.moc"
