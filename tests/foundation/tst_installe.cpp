@@ -51,15 +51,21 @@ private slots:
 
     void exercise()
     {
-        // The samples are there, and a new exercise is written, read, erased.
-        QVERIFY(lister_exercices(etat).size() >= 3);
-        const QString chemin = dossier_exercices(etat) + QStringLiteral("/PROF.TRO");
+        // The samples are there, every exercise may be changed, and a new
+        // one is written, read, erased.
+        const QStringList entrees = lister_exercices(etat);
+        QVERIFY(entrees.size() >= 3);
+        for (const QString &entree : entrees) {
+            const QString f = fichier_de_l_entree(etat, entree).value_or(entree);
+            QVERIFY2(QFileInfo(f).isWritable(), qPrintable(f));
+        }
+        const QString chemin = dossier_exercices(etat) + QStringLiteral("/ESSAI.TRO");
         const QByteArray octets = octets_exercice({QStringLiteral("Le chat"), QStringLiteral("Le <chat> dort."),
                                                    {}, {}, false, {}, {}});
         QVERIFY(remplacer_fichier(chemin, octets));
         partage_avec_le_groupe(chemin);
         QCOMPARE(lire(chemin), octets);
-        QVERIFY(lister_exercices(etat).join(u'\n').contains(QStringLiteral("PROF.TRO")));
+        QVERIFY(lister_exercices(etat).join(u'\n').contains(QStringLiteral("ESSAI.TRO")));
         QVERIFY(supprimer_fichier(chemin));
         QVERIFY(!QFileInfo::exists(chemin));
     }

@@ -65,12 +65,19 @@ done
 
 # What Debian's tools say of it. lintian's tags are printed either way.
 dpkg-deb -x "$deb" "$work/root"
-file -L "$work/root/usr/lib/velm/app/velm" | grep -q ', stripped' || fail "binary not stripped"
+bin="$work/root/usr/lib/velm/app/velm"
+file -L "$bin" | grep -q ', stripped' || fail "binary not stripped"
+# The distribution's hardening: position-independent, read-only relocations
+# bound at start.
+readelf -h "$bin" | grep -q 'Type:.*DYN' || fail "not position-independent"
+readelf -l "$bin" | grep -q GNU_RELRO || fail "no RELRO"
+readelf -d "$bin" | grep -q 'FLAGS.*BIND_NOW\|FLAGS_1.*NOW' || fail "no BIND_NOW"
 desktop-file-validate "$work/root/usr/share/applications/velm.desktop"
 grep -qx 'Exec=velm' "$work/root/usr/share/applications/velm.desktop" || fail "Exec"
 grep -q '^Keywords=' "$work/root/usr/share/applications/velm.desktop" || fail "no Keywords"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/fr.velm_exerciseurs.velm.metainfo.xml"
-lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian"; }
+lintian --fail-on error,warning "$deb" >"$work/lintian" 2>"$work/lintian.err" \
+    || { cat "$work/lintian" "$work/lintian.err"; fail "lintian"; }
 echo "paquet: lintian: $(grep -c . "$work/lintian" || true) tags"; cat "$work/lintian"
 
 # Installing for real needs root, and a machine without VELM of its own.
