@@ -141,8 +141,12 @@ dpkg -i "$deb" </dev/null >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail
 # erasers on the installed folders.
 useradd -m -G velm velmprof
 mkdir "$work/tmp-prof" && chown velmprof "$work/tmp-prof" && chmod 755 "$work"
+# A copy the account can reach wherever the build folder lies; leaks are
+# the other suites' business (their suppressions may be out of its reach).
+cp "$installe" "$work/tst_installe"
 printf 'Lune\nLune\n' | runuser -u velmprof -- velm --set-master-password 2>/dev/null && fail "a pupil's account set the master password"
-runuser -u velmprof -- env VELM_INSTALLE=/usr/lib/velm/app TMPDIR="$work/tmp-prof" "$installe" \
+runuser -u velmprof -- env -u LSAN_OPTIONS ASAN_OPTIONS=detect_leaks=0 VELM_INSTALLE=/usr/lib/velm/app \
+    TMPDIR="$work/tmp-prof" "$work/tst_installe" \
     || fail "an ordinary account of the group cannot work in the installed folders"
 # Other accounts read nothing of the classes (they hold passwords).
 ! runuser -u nobody -- ls /var/lib/velm/_groupes >/dev/null 2>&1 || fail "other accounts read the classes"
