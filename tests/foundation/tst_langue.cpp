@@ -163,7 +163,7 @@ private slots:
         }) << QList<int>{};
         QTest::newRow("paramètres") << Fabrique([](EtatPartage &e) -> std::unique_ptr<QWidget> {
             auto p = std::make_unique<parametres>(e);
-            p->Coche_motPasse->setChecked(true); // shows the pupil password line too
+            p->Coche_motPasse->click(); // shows the password box and the pupil password line
             return p;
         }) << QList<int>{};
         QTest::newRow("Editeur") << Fabrique([](EtatPartage &e) -> std::unique_ptr<QWidget> {
