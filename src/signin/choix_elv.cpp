@@ -191,7 +191,8 @@ void Choix_elv::closeEvent(QCloseEvent *event)
 
 void Choix_elv::a_propos()
 {
-    message(this, QStringLiteral("V 3.2 - 32 bits\n\n") + kMarque + etat_.libelle(931) + kContact, etat_.libelle(800), Icone::Information);
+    message(this, QStringLiteral("V 3.2 - 32 bits\n\n") + kMarque + etat_.libelle(931) + kContact, etat_.libelle(800),
+            Icone::Information);
 }
 
 bool Choix_elv::eventFilter(QObject *watched, QEvent *event)
