@@ -49,11 +49,11 @@ int main(int argc, char *argv[])
     app.installEventFilter(&fin);
 #endif
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velm.png")));
-    traduire_qt();
 
     shareNewFilesWithGroup();
     EtatPartage etat;
     const EchecDemarrage echec = preparer_demarrage(etat, QCoreApplication::applicationDirPath());
+    traduire_qt(etat.langue);
     if (echec != EchecDemarrage::Aucun) {
         // Nothing could be recorded: stop before anything is written.
         const QString texte = echec == EchecDemarrage::DossierGroupes ? etat.libelle(585) : etat.libelle(900);

@@ -294,7 +294,7 @@ bool Editeur::nouveau()
         return false;
     etat_.hasard.seed(quint32(QTime::currentTime().msecsSinceStartOfDay()));
     const QString dossier = dossier_exercices(etat_);
-    etat_.fichier_courant = dossier + u'/' + nom_exercice_libre(dossier, etat_.libelle(801), etat_.hasard);
+    etat_.fichier_courant = dossier + u'/' + nom_exercice_libre(dossier, etat_.libelle_fichier(801), etat_.hasard);
     legender(330);
     Saisie_titre->clear();
     Saisie_exo->clear();

@@ -51,7 +51,7 @@ enregistrer::enregistrer(EtatPartage &etat, QWidget *parent)
     liste_fichiers = new QListWidget(this);
     liste_fichiers->setObjectName(QStringLiteral("liste_fichiers"));
     liste_fichiers->setGeometry(twipsRect(300, 960, 2055, 1980));
-    liste_fichiers->addItems(listMatching(dossier_exercices(etat) + u'/', etat.libelle(808)));
+    liste_fichiers->addItems(listMatching(dossier_exercices(etat) + u'/', etat.libelle_fichier(808)));
     connect(liste_fichiers, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { saisie_nom->setText(item->text().toUpper()); });
 

@@ -38,7 +38,7 @@ bool volume_de_systeme(const QStorageInfo &v)
 
 QString dossier_documents(const EtatPartage &etat)
 {
-    const QString nom = QString(etat.libelle(807)).remove(u'\\').remove(u'/');
+    const QString nom = QString(etat.libelle_fichier(807)).remove(u'\\').remove(u'/');
     for (const QString &base : {QDir::homePath(), QStorageInfo(etat.chemin_appli).rootPath()}) {
         const QString d = QDir(base).filePath(nom);
         if (dossier_accessible(d))

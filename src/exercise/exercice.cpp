@@ -34,7 +34,7 @@ std::optional<Langue> langue_de_ligne(const QString &ligne)
 
 QString dossier_exercices(const EtatPartage &etat)
 {
-    return etat.chemin_appli + etat.libelle(802);
+    return etat.chemin_appli + etat.libelle_fichier(802);
 }
 
 double taille_points(int index)

@@ -13,7 +13,7 @@ namespace {
 // How every journal section begins: the program, its title and the group.
 QString tete_journal(const EtatPartage &etat)
 {
-    return QStringLiteral(R"(\viewkind4\uc1\pard\f0\fs24 VELM : )") + etat.libelle(800) + QStringLiteral(" - ")
+    return QStringLiteral(R"(\viewkind4\uc1\pard\f0\fs24 VELM : )") + etat.libelle_fichier(800) + QStringLiteral(" - ")
            + proteger_rtf(etat.nom_groupe);
 }
 
@@ -33,7 +33,7 @@ QString entree_journal(const EtatPartage &etat, const QString &nom, const QStrin
     const QString &fin = etat.saut_ligne;
     return tete_journal(etat) + QStringLiteral(" - ") + ligne.left(8) + QStringLiteral(R"( - \b )")
            + proteger_rtf(nom) + QStringLiteral(R"( \b0\par)") + fin
-           + QStringLiteral(R"(\pard\par\f1\fs18 )") + etat.libelle(830).mid(9) + QStringLiteral(R"(\par)") + fin
+           + QStringLiteral(R"(\pard\par\f1\fs18 )") + etat.libelle_fichier(830).mid(9) + QStringLiteral(R"(\par)") + fin
            + proteger_rtf(ligne.mid(9)) + QStringLiteral(R"(\par)") + fin
            + QString(80, QChar(0x2014)) + QStringLiteral(R"(\par)") + fin;
 }
@@ -47,7 +47,7 @@ bool noter_journal(const EtatPartage &etat, const QString &nom, const QString &l
 
 QString fichier_resultats_eleve(const EtatPartage &etat, int groupe, int eleve)
 {
-    return etat.libelle(802) + u'_' + deux_chiffres(groupe) + deux_chiffres(eleve) + QStringLiteral(".DAT");
+    return etat.libelle_fichier(802) + u'_' + deux_chiffres(groupe) + deux_chiffres(eleve) + QStringLiteral(".DAT");
 }
 
 QString motif_resultats_eleve(int groupe, int eleve)
@@ -69,7 +69,7 @@ QString section_journal(const EtatPartage &etat, const QString &nom, const QStri
 {
     const QString &fin = etat.saut_ligne;
     const QString par = QStringLiteral(R"(\par)");
-    const QString entete = etat.libelle(830);
+    const QString entete = etat.libelle_fichier(830);
     QString t = tete_journal(etat) + QStringLiteral(R"( - \b )") + proteger_rtf(nom) + QStringLiteral(R"(\b0\par)") + fin;
     t += QStringLiteral(R"(\pard\par\f1\fs18)") + entete + par + fin;
     t += QString(entete.size(), u'-') + par + fin;

@@ -110,8 +110,8 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
         zone_texte_->setPalette(p);
     }
 
-    son_juste_ = etat.chemin_ressources + etat.libelle(405);
-    son_faux_ = etat.chemin_ressources + etat.libelle(408);
+    son_juste_ = etat.chemin_ressources + etat.libelle_fichier(405);
+    son_faux_ = etat.chemin_ressources + etat.libelle_fichier(408);
 
     support_titre = velm::support_titre(this, support_exo, etat.libelle(800), 60, 60, Etiqu_titre);
 

@@ -18,6 +18,47 @@ bool assurer_dossier(const QString &dossier)
 
 } // namespace
 
+QString choisir_langue(QStringView reglage, const QStringList &locales, const QStringList &disponibles)
+{
+    QStringView choix = reglage.trimmed();
+    for (qsizetype i = 0; choix.isEmpty() && i < locales.size(); ++i)
+        choix = QStringView(locales[i]).trimmed();
+    // "en_GB.UTF-8@euro": the language is what comes before the territory.
+    for (qsizetype i = 0; i < choix.size(); ++i)
+        if (choix[i] == u'_' || choix[i] == u'.' || choix[i] == u'@' || choix[i] == u'-') {
+            choix.truncate(i);
+            break;
+        }
+    for (const QString &langue : disponibles)
+        if (!choix.isEmpty() && langue.compare(choix, Qt::CaseInsensitive) == 0)
+            return langue;
+    return QStringLiteral("fr");
+}
+
+QStringList langues_disponibles(const QString &chemin_ressources)
+{
+    QStringList langues;
+    for (const QString &d : QDir(chemin_ressources).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (fichier_existe(chemin_ressources + d + QStringLiteral("/VELM.TXT")))
+            langues << d;
+    return langues;
+}
+
+QString langue_installation(const QString &chemin_ressources)
+{
+    return choisir_langue(lire_reglage(chemin_ressources + QStringLiteral("velm.ini"), u"language"),
+                          {qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_MESSAGES"),
+                           qEnvironmentVariable("LANG")},
+                          langues_disponibles(chemin_ressources));
+}
+
+void charger_catalogue(Catalogue &catalogue, const QString &chemin_ressources, const QString &langue)
+{
+    const QString dossier = langue == u"fr" ? chemin_ressources : chemin_ressources + langue + u'/';
+    catalogue.charger_libelles(dossier + QStringLiteral("VELM.TXT"));
+    catalogue.charger_libelles(dossier + QStringLiteral("MIV.TXT"));
+}
+
 EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_programme)
 {
     etat.saut_ligne = QStringLiteral("\r\n");
@@ -26,9 +67,13 @@ EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_prog
         etat.chemin_appli += u'/';
     etat.chemin_ressources = etat.chemin_appli + QStringLiteral("ressourc/");
 
-    etat.libelles.charger_libelles(etat.chemin_ressources + QStringLiteral("VELM.TXT"));
-    etat.libelles.charger_libelles(etat.chemin_ressources + QStringLiteral("MIV") + QStringLiteral(".TXT"));
     etat.mot_passe_maitre = lire_mot_passe_maitre(etat.chemin_ressources + QStringLiteral("velm.ini"));
+    etat.langue = langue_installation(etat.chemin_ressources);
+    charger_catalogue(etat.libelles_fichiers, etat.chemin_ressources, QStringLiteral("fr"));
+    if (etat.langue == u"fr")
+        etat.libelles = etat.libelles_fichiers;
+    else
+        charger_catalogue(etat.libelles, etat.chemin_ressources, etat.langue);
 
     const QString groupes = dossier_parent(etat.chemin_appli) + QStringLiteral("_groupes");
     if (!assurer_dossier(groupes))

@@ -11,6 +11,25 @@ enum class EchecDemarrage {
     DossierBilan,   // the results folder cannot be made or written
 };
 
+// The language of the catalogues: the installation's setting when given,
+// else the first non-empty locale of `locales` (LC_ALL, LC_MESSAGES, LANG),
+// reduced to its language code ("en_GB.UTF-8" gives "en"). A language not
+// among `disponibles` gives French, "fr".
+QString choisir_langue(QStringView reglage, const QStringList &locales, const QStringList &disponibles);
+
+// The languages whose catalogues lie in a folder of the resource folder,
+// named by their code (ressourc/en/VELM.TXT).
+QStringList langues_disponibles(const QString &chemin_ressources);
+
+// The language of the installation whose resource folder is given: its
+// velm.ini setting "language", else the user's locale.
+QString langue_installation(const QString &chemin_ressources);
+
+// Adds a language's catalogue pair, VELM.TXT then MIV.TXT, to the catalogue.
+// French lies in the resource folder itself, every other language in the
+// folder of its code.
+void charger_catalogue(Catalogue &catalogue, const QString &chemin_ressources, const QString &langue);
+
 // Prepares the shared state for the program whose folder is given. On failure
 // nothing has been written but the folders that could be made.
 EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_programme);

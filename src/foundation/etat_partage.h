@@ -35,10 +35,15 @@ struct EtatPartage {
     // Read from ressourc/velm.ini; none there means no master password.
     MotPasseMaitre mot_passe_maitre;
 
-    Catalogue libelles;
+    // The language of the windows: "fr", or a folder of ressourc/.
+    QString langue = QStringLiteral("fr");
+    Catalogue libelles;          // what the windows show, in that language
+    Catalogue libelles_fichiers; // the French catalogue: files never depend on the language
     QRandomGenerator hasard;
 
     QString libelle(int numero) const { return libelles.libelle(numero); }
+    // A caption that ends up in a file's name or among its bytes.
+    QString libelle_fichier(int numero) const { return libelles_fichiers.libelle(numero); }
 };
 
 // The lines of an ini file, whatever their ends.

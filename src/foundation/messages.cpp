@@ -5,16 +5,20 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <utility>
+
 namespace velm {
 
-void traduire_qt()
+void traduire_qt(const QString &langue)
 {
-    auto *traduction = new QTranslator(QCoreApplication::instance());
-    if (traduction->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(traduction);
+    static QTranslator *installee = nullptr;
+    delete installee; // a deleted translator takes itself out
+    installee = new QTranslator(QCoreApplication::instance());
+    if (installee->load(QLocale(langue), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(installee);
     else
-        delete traduction; // the program still runs, in Qt's English
+        delete std::exchange(installee, nullptr); // the program still runs, in Qt's English
 }
 
 QMessageBox::StandardButton message(QWidget *parent, const QString &texte, const QString &titre, Icone icone,

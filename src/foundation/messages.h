@@ -5,9 +5,10 @@
 
 namespace velm {
 
-// Qt's own texts (the standard buttons, a text box's context menu) in French,
-// the language of the catalogue, from the translations the system ships.
-void traduire_qt();
+// Qt's own texts (the standard buttons, a text box's context menu) in the
+// language of the catalogue, from the translations the system ships; a later
+// call replaces the earlier language.
+void traduire_qt(const QString &langue);
 
 enum class Icone { Aucune, Question, Information, Avertissement, Erreur };
 

@@ -30,7 +30,7 @@ QString ligne_texte(const QString &brute)
 
 QByteArray rtf_liste(const EtatPartage &etat, const QStringList &entrees)
 {
-    QString t = prologue_rtf() + kTitre + proteger_rtf(etat.libelle(800)) + QStringLiteral(R"(\b0)")
+    QString t = prologue_rtf() + kTitre + proteger_rtf(etat.libelle_fichier(800)) + QStringLiteral(R"(\b0)")
                 + QStringLiteral(R"(\pard\par\li852\f1\fs20 )");
     for (const QString &e : entrees)
         t += proteger_rtf(e) + QStringLiteral(R"(\par)") + kFin;
@@ -54,7 +54,7 @@ QByteArray rtf_selection(const EtatPartage &etat, const QStringList &entrees)
             for (qsizetype i = 1; i < lignes.size(); ++i)
                 t += ligne_texte(lignes[i]);
         } else {
-            t += QStringLiteral(R"(\i )") + proteger_rtf(etat.libelle(908)) + QStringLiteral(R"(\i0\par)") + kFin;
+            t += QStringLiteral(R"(\i )") + proteger_rtf(etat.libelle_fichier(908)) + QStringLiteral(R"(\i0\par)") + kFin;
         }
         t += QString(40, QChar(0x2014)) + QStringLiteral(R"(\par)") + kFin;
     }

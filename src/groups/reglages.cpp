@@ -15,7 +15,7 @@ namespace velm {
 
 QString nom_groupe_defaut(const EtatPartage &etat, int num)
 {
-    return etat.libelle(110) + u' ' + deux_chiffres(num + 1);
+    return etat.libelle_fichier(110) + u' ' + deux_chiffres(num + 1);
 }
 
 QString fichier_parametres(const EtatPartage &etat, int num)
@@ -25,7 +25,7 @@ QString fichier_parametres(const EtatPartage &etat, int num)
 
 QString fichier_liste_exercices(const EtatPartage &etat, int num)
 {
-    return etat.chemin_bilan + etat.libelle(802) + u'_' + deux_chiffres(num) + QStringLiteral(".LST");
+    return etat.chemin_bilan + etat.libelle_fichier(802) + u'_' + deux_chiffres(num) + QStringLiteral(".LST");
 }
 
 std::optional<ParametresGroupe> lire_parametres_groupe(const QString &chemin)
@@ -155,7 +155,7 @@ QStringList lister_exercices(const EtatPartage &etat)
 {
     const QString dossier = dossier_exercices(etat) + u'/';
     QStringList entrees;
-    for (const QString &nom : listMatching(dossier, etat.libelle(808))) {
+    for (const QString &nom : listMatching(dossier, etat.libelle_fichier(808))) {
         if (const std::optional<QByteArray> titre = readFirstLine(dossier + nom))
             entrees.append(entree_exercice(fromCp1252(*titre), nom));
     }

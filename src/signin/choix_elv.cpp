@@ -36,10 +36,9 @@
 namespace velm {
 namespace {
 
-const QString kContact = QStringLiteral("VELM - les exerciseurs\n"
-                                        "Exercices à trous pour la classe\n"
-                                        "https://www.velm-exerciseurs.fr/\n"
-                                        "contact@velm-exerciseurs.fr");
+// Around the catalogue's line that says what the program is.
+const QString kMarque = QStringLiteral("VELM - les exerciseurs\n");
+const QString kContact = QStringLiteral("\nhttps://www.velm-exerciseurs.fr/\ncontact@velm-exerciseurs.fr");
 
 } // namespace
 
@@ -192,7 +191,8 @@ void Choix_elv::closeEvent(QCloseEvent *event)
 
 void Choix_elv::a_propos()
 {
-    message(this, QStringLiteral("V 3.2 - 32 bits\n\n") + kContact, etat_.libelle(800), Icone::Information);
+    message(this, QStringLiteral("V 3.2 - 32 bits\n\n") + kMarque + etat_.libelle(931) + kContact, etat_.libelle(800),
+            Icone::Information);
 }
 
 bool Choix_elv::eventFilter(QObject *watched, QEvent *event)

@@ -80,7 +80,7 @@ bool ecrire_liste_exemple(const EtatPartage &etat, const QString &chemin)
 {
     bool ok = true;
     for (int i = 0; i < 5; ++i)
-        ok = ecrire_fiche(chemin, i, etat.libelle(200 + i), u"") && ok;
+        ok = ecrire_fiche(chemin, i, etat.libelle_fichier(200 + i), u"") && ok;
     return ok;
 }
 

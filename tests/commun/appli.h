@@ -4,7 +4,9 @@
 #include "foundation/demarrage.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 struct AppliTemporaire {
@@ -16,19 +18,23 @@ struct AppliTemporaire {
         const QString appli = racine.filePath(QStringLiteral("velm"));
         QDir().mkpath(appli + QStringLiteral("/ressourc"));
         const QDir source(QStringLiteral(VELM_DATA_DIR "/ressourc"));
-        for (const QString &nom : source.entryList(QDir::Files))
-            QFile::copy(source.filePath(nom), appli + QStringLiteral("/ressourc/") + nom);
+        QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString cible = appli + QStringLiteral("/ressourc/") + source.relativeFilePath(it.next());
+            QDir().mkpath(QFileInfo(cible).path());
+            QFile::copy(it.filePath(), cible);
+        }
         if (velm::preparer_demarrage(etat, appli) != velm::EchecDemarrage::Aucun)
             qFatal("cannot prepare a temporary application folder");
     }
 };
 
-// A caption of the shipped catalogue, for checks made before any
-// installation exists.
+// A caption of the shipped catalogue in the language a start would choose,
+// for checks made before any installation exists.
 inline QString legende_livree(int numero)
 {
+    const QString ressources = QStringLiteral(VELM_DATA_DIR "/ressourc/");
     velm::Catalogue c;
-    c.charger_libelles(QStringLiteral(VELM_DATA_DIR "/ressourc/VELM.TXT"));
-    c.charger_libelles(QStringLiteral(VELM_DATA_DIR "/ressourc/MIV.TXT"));
+    velm::charger_catalogue(c, ressources, velm::langue_installation(ressources));
     return c.libelle(numero);
 }

@@ -176,7 +176,8 @@ private slots:
         QCOMPARE(s.journal(), toCp1252(prologue_rtf()) + "\r\n"
                                   + toCp1252(QStringLiteral(R"(\viewkind4\uc1\pard\f0\fs24 VELM : VELM - CM1 | B - )"))
                                   + ligne.left(8) + toCp1252(QStringLiteral(R"( - \b Léa (Martin) \b0\par)"))
-                                  + "\r\n\\pard\\par\\f1\\fs18 " + toCp1252(s.etat.libelle(830).mid(9)) + "\\par\r\n"
+                                  + "\r\n\\pard\\par\\f1\\fs18 Exercice" + QByteArray(37, ' ')
+                                  + "|Trou|Bien|Aide|Faux|Sec.|\\par\r\n"
                                   + ligne.mid(9) + "\\par\r\n" + QByteArray(80, '\x97') + "\\par\r\n");
     }
 

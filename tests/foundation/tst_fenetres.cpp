@@ -23,8 +23,19 @@ using namespace velm;
 class TestFenetres : public QObject {
     Q_OBJECT
 private slots:
+    // Qt's own buttons speak the language of the catalogue.
+    void confirmerWithoutPasswordAsksYesNo_data()
+    {
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<QStringList>("boutons");
+        QTest::newRow("French") << "fr" << QStringList{"&Non", "&Oui"};
+        QTest::newRow("English") << "en" << QStringList{"&No", "&Yes"};
+        QTest::newRow("French again") << "fr" << QStringList{"&Non", "&Oui"};
+    }
     void confirmerWithoutPasswordAsksYesNo()
     {
+        QFETCH(QString, langue);
+        QFETCH(QStringList, boutons);
         AppliTemporaire a;
         a.etat.fichier_courant = QStringLiteral("kept.tro");
         QString texte, titre;
@@ -33,18 +44,17 @@ private slots:
         QCOMPARE(texte, QStringLiteral("Effacer ?"));
         QCOMPARE(titre, a.etat.libelle(800));
 
-        // Qt's own buttons speak French too.
-        traduire_qt();
-        QStringList boutons;
+        traduire_qt(langue);
+        QStringList vus;
         quand_modal([&](QWidget *w) {
             auto *boite = qobject_cast<QMessageBox *>(w);
             for (QAbstractButton *b : boite->buttons())
-                boutons << b->text();
+                vus << b->text();
             boite->button(QMessageBox::No)->click();
         });
         QVERIFY(!confirmer(a.etat, nullptr, QStringLiteral("Effacer ?")));
-        boutons.sort();
-        QCOMPARE(boutons, (QStringList{"&Non", "&Oui"}));
+        vus.sort();
+        QCOMPARE(vus, boutons);
         QCOMPARE(a.etat.fichier_courant, QStringLiteral("kept.tro"));
     }
 

@@ -320,6 +320,73 @@ private slots:
         QVERIFY(!definir_mot_passe_maitre(dossier.filePath("absent/velm.ini"), u"Lune"));
     }
 
+    void languageChoice_data()
+    {
+        QTest::addColumn<QString>("reglage");
+        QTest::addColumn<QStringList>("locales"); // LC_ALL, LC_MESSAGES, LANG
+        QTest::addColumn<QString>("langue");
+        QTest::newRow("English locale") << "" << QStringList{"", "", "en_GB.UTF-8"} << "en";
+        QTest::newRow("German locale, no catalogue: French") << "" << QStringList{"", "", "de_DE.UTF-8"} << "fr";
+        QTest::newRow("setting forces French under English") << "fr" << QStringList{"", "", "en_GB.UTF-8"} << "fr";
+        QTest::newRow("setting forces English under French") << " EN " << QStringList{"fr_FR.UTF-8", "", ""} << "en";
+        QTest::newRow("setting without catalogue: French") << "de" << QStringList{"en_US", "", ""} << "fr";
+        QTest::newRow("LC_ALL before LANG") << "" << QStringList{"fr_CH.UTF-8", "", "en_GB.UTF-8"} << "fr";
+        QTest::newRow("LC_MESSAGES before LANG") << "" << QStringList{"", "en_IE@euro", "fr_BE"} << "en";
+        QTest::newRow("C locale: French") << "" << QStringList{"C.UTF-8", "", "en_GB.UTF-8"} << "fr";
+        QTest::newRow("bare code") << "" << QStringList{"", "", "en"} << "en";
+        QTest::newRow("nothing set: French") << "" << QStringList{"", "", ""} << "fr";
+        QTest::newRow("English-speaking code prefix is not English") << "" << QStringList{"", "", "eng"} << "fr";
+    }
+    void languageChoice()
+    {
+        QFETCH(QString, reglage);
+        QFETCH(QStringList, locales);
+        QFETCH(QString, langue);
+        QCOMPARE(choisir_langue(reglage, locales, {"en", "nl"}), langue);
+    }
+
+    // The start reads the setting and the locale, loads the chosen pair for
+    // the windows and the French pair for the files.
+    void startUpLoadsTheChosenCatalogue_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QString>("verifier");
+        QTest::newRow("English locale") << QByteArray() << QByteArray("en_GB.UTF-8") << "Check";
+        QTest::newRow("German locale") << QByteArray() << QByteArray("de_DE.UTF-8") << "Vérifier";
+        QTest::newRow("velm.ini forces French")
+            << QByteArray("[velm]\r\nlanguage = fr\r\n") << QByteArray("en_GB.UTF-8") << "Vérifier";
+    }
+    void startUpLoadsTheChosenCatalogue()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QByteArray, lang);
+        QFETCH(QString, verifier);
+        QTemporaryDir racine;
+        const QString appli = racine.filePath("velm");
+        QVERIFY(QDir().mkpath(appli + "/ressourc/en") && QDir().mkpath(appli + "/ressourc/de"));
+        ecrire(appli + "/ressourc/VELM.TXT", "021 V\xe9rifier\r\n");
+        ecrire(appli + "/ressourc/MIV.TXT", "800 VELM\r\n");
+        ecrire(appli + "/ressourc/en/VELM.TXT", "021 Check\r\n");
+        ecrire(appli + "/ressourc/en/MIV.TXT", "800 VELM\r\n");
+        ecrire(appli + "/ressourc/de/LISEZMOI.TXT", "a folder without a catalogue\r\n");
+        ecrire(appli + "/ressourc/velm.ini", ini);
+        const QByteArray avant[] = {qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG")};
+        qunsetenv("LC_ALL");
+        qputenv("LC_MESSAGES", "");
+        qputenv("LANG", lang);
+        EtatPartage etat;
+        const EchecDemarrage echec = preparer_demarrage(etat, appli);
+        qputenv("LC_ALL", avant[0]);
+        qputenv("LC_MESSAGES", avant[1]);
+        qputenv("LANG", avant[2]);
+        QCOMPARE(echec, EchecDemarrage::Aucun);
+        QCOMPARE(langues_disponibles(etat.chemin_ressources), QStringList{"en"});
+        QCOMPARE(etat.libelle(21), verifier);
+        QCOMPARE(etat.libelle(800), QStringLiteral("VELM"));
+        QCOMPARE(etat.libelle_fichier(21), QStringLiteral("Vérifier"));
+    }
+
     void startUpFailures()
     {
         QTemporaryDir racine;
@@ -342,7 +409,7 @@ private slots:
         c.charger_libelles(QStringLiteral(VELM_DATA_DIR "/ressourc/VELM.TXT"));
         c.charger_libelles(QStringLiteral(VELM_DATA_DIR "/ressourc/MIV.TXT"));
         // Captions appear in the code as libelle(n) and as {control, n} hints.
-        static const QRegularExpression usage(QStringLiteral(R"(libelle\((\d+)\)|\{\s*[A-Za-z_]\w*\s*,\s*(\d+)\s*\})"));
+        static const QRegularExpression usage(QStringLiteral(R"(libelle(?:_fichier)?\((\d+)\)|\{\s*[A-Za-z_]\w*\s*,\s*(\d+)\s*\})"));
         QSet<int> utilises;
         QDirIterator it(QStringLiteral(VELM_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
                         QDirIterator::Subdirectories);

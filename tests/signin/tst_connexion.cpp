@@ -157,7 +157,7 @@ private slots:
         choisir_dans_la_liste(0, &entrees, &titreListe);
         faire_exercice(QStringLiteral("lune"), &titreExercice);
         w.clic(1);
-        QCOMPARE(titreListe, QStringLiteral("Exercices - Hugo"));
+        QCOMPARE(titreListe, w.etat.libelle(300) + QStringLiteral(" - Hugo"));
         QCOMPARE(entrees, (QStringList{cadrer_gauche(u"La lune", 45) + "LUNE.TRO",
                                        cadrer_gauche(u"Le chat", 45) + "CHAT.TRO",
                                        cadrer_gauche(u"Les zèbres", 45) + "ZEBRE.TRO"}));
