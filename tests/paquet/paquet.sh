@@ -32,6 +32,7 @@ deb=$("$src/scripts/package" "$build" | tail -n 1)
 # links to the variable data in /var/lib/velm; nothing under /opt or /var.
 dpkg-deb -c "$deb" | awk '{ if ($7 == "->") print $6, "->", $8; else print $6 }' >"$work/files"
 for f in ./usr/lib/velm/app/velm ./usr/lib/velm/app/ressourc/VELM.TXT ./usr/lib/velm/app/ressourc/BRAVO.WAV \
+         ./usr/lib/velm/app/ressourc/en/VELM.TXT ./usr/lib/velm/app/ressourc/en/MIV.TXT \
          "./usr/bin/velm -> ../lib/velm/app/velm" \
          "./usr/lib/velm/app/ressourc/velm.ini -> /etc/velm/velm.ini" \
          "./usr/lib/velm/app/EXO -> /var/lib/velm/EXO" \
