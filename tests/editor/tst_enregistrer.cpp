@@ -156,7 +156,7 @@ private slots:
         Dossier d;
         enregistrer e(d.etat);
         e.show();
-        QVERIFY(QTest::qWaitForWindowActive(&e));
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
         e.saisie_nom->setFocus();
         e.saisie_nom->clear();
         if (voie == "paste") {
