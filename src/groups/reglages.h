@@ -62,7 +62,6 @@ QString nom_de_l_entree(QStringView entree);
 struct Entree {
     QString ligne;
     QString fichier;
-    friend bool operator==(const Entree &, const Entree &) = default;
 };
 // An entry read from a list file stands for the name its line holds.
 Entree entree_lue(const QString &ligne);

@@ -218,6 +218,12 @@ private slots:
                                        cadrer_gauche(u"Même titre", 45) + "AA.TRO",
                                        cadrer_gauche(u"Même titre", 45) + "ZZ.TRO"};
         QCOMPARE(entrees, attendues);
+        // Each entry keeps the name the folder holds, case and all.
+        QList<Entree> reelles = lister_entrees(a.etat);
+        trier_entrees(reelles);
+        QCOMPARE(lignes(reelles), attendues);
+        QCOMPARE(reelles[1].fichier, QStringLiteral("long.Tro"));
+        QCOMPARE(fichier_de_l_entree(a.etat, reelles[3]), std::optional(dossier + "zz.tro"));
         QStringList retenus = {attendues[2].toLower()};
         QCOMPARE(remplir_source(a.etat, retenus).size(), 3);
         QVERIFY(!lignes(remplir_source(a.etat, retenus)).contains(attendues[2]));
