@@ -168,11 +168,6 @@ QList<Entree> lister_entrees(const EtatPartage &etat)
     return entrees;
 }
 
-QStringList lister_exercices(const EtatPartage &etat)
-{
-    return lignes(lister_entrees(etat));
-}
-
 QList<Entree> remplir_source(const EtatPartage &etat, const QStringList &retenus)
 {
     QList<Entree> source;

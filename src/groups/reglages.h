@@ -81,8 +81,6 @@ bool ecrire_liste_exercices(const EtatPartage &etat, int num, const Options &opt
 QString entree_exercice(QStringView titre, QStringView nom_fichier);
 // An entry for every readable exercise file of the folder, in folder order.
 QList<Entree> lister_entrees(const EtatPartage &etat);
-// Their lines.
-QStringList lister_exercices(const EtatPartage &etat);
 // The entries of the folder not found in the chosen list (sorted without
 // regard to case).
 QList<Entree> remplir_source(const EtatPartage &etat, const QStringList &retenus);

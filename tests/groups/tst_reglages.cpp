@@ -177,7 +177,7 @@ private slots:
         const std::optional<QByteArray> titre = readFirstLine(dossier + "GEANT.TRO");
         QVERIFY(titre);
         QCOMPARE(titre->size(), kFirstLineLimit);
-        QStringList entrees = lister_exercices(a.etat);
+        QStringList entrees = lignes(lister_entrees(a.etat));
         trier_entrees(entrees);
         QCOMPARE(entrees, (QStringList{entree_exercice(u"Court", u"A.TRO"),
                                        entree_exercice(QString(45, u'T'), u"GEANT.TRO")}));
@@ -212,16 +212,13 @@ private slots:
         ecrire(dossier + "vide.tro", "");
         ecrire(dossier + "notes.txt", "Pas un exercice\r\n");
         QVERIFY(QDir().mkpath(dossier + "dossier.tro"));
-        QStringList entrees = lister_exercices(a.etat);
-        trier_entrees(entrees);
+        QList<Entree> reelles = lister_entrees(a.etat);
+        trier_entrees(reelles);
         const QStringList attendues = {cadrer_gauche(u"", 45) + "VIDE.TRO", QString(45, u'L') + "LONG.TRO",
                                        cadrer_gauche(u"Même titre", 45) + "AA.TRO",
                                        cadrer_gauche(u"Même titre", 45) + "ZZ.TRO"};
-        QCOMPARE(entrees, attendues);
-        // Each entry keeps the name the folder holds, case and all.
-        QList<Entree> reelles = lister_entrees(a.etat);
-        trier_entrees(reelles);
         QCOMPARE(lignes(reelles), attendues);
+        // Each entry keeps the name the folder holds, case and all.
         QCOMPARE(reelles[1].fichier, QStringLiteral("long.Tro"));
         QCOMPARE(fichier_de_l_entree(a.etat, reelles[3]), std::optional(dossier + "zz.tro"));
         QStringList retenus = {attendues[2].toLower()};
