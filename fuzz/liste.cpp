@@ -1,5 +1,6 @@
 // The exercise list reader on any bytes: options are single digits, and only
 // entries standing for a bare file name are kept.
+#include "foundation/c_fic.h"
 #include "groups/reglages.h"
 
 #include <cstdint>

@@ -358,17 +358,15 @@ ExerciceEdite Editeur::exercice() const
 bool Editeur::enregistrer_exercice()
 {
     const QString &chemin = etat_.fichier_courant;
-    if (etat_fichier(chemin) == -1) {
-        message(this, etat_.libelle(347), etat_.libelle(348), Icone::Erreur);
-        return false;
-    }
     // Through a temporary file: a failure leaves the old file whole, and the
-    // window keeps what was typed.
-    if (!remplacer_fichier(chemin, octets_exercice(exercice()))) {
-        message(this, etat_.libelle(909), etat_.libelle(348), Icone::Erreur);
-        return false;
-    }
-    return true;
+    // window keeps what was typed. The message names the file.
+    const int echec = etat_fichier(chemin) == -1                             ? 347
+                      : !remplacer_fichier(chemin, octets_exercice(exercice())) ? 909
+                                                                               : 0;
+    if (echec)
+        message(this, etat_.libelle(echec) + etat_.saut_ligne + QDir::toNativeSeparators(chemin), etat_.libelle(348),
+                Icone::Erreur);
+    return !echec;
 }
 
 void Editeur::enregistrer_sous()
@@ -517,15 +515,7 @@ QString selection(const QWidget *w)
 void remplacer_selection(QWidget *w, const QString &texte)
 {
     if (auto *l = qobject_cast<QLineEdit *>(w)) {
-        // One line: its breaks become spaces, the last one dropped.
-        QString ligne = texte;
-        if (ligne.endsWith(QLatin1StringView("\r\n")))
-            ligne.chop(2);
-        ligne.replace(QLatin1StringView("\r\n"), QLatin1StringView(" "));
-        const ValidateurCp1252 v;
-        int pos = 0;
-        if (v.validate(ligne, pos) == QValidator::Acceptable)
-            l->insert(ligne);
+        l->insert(texte); // its validator makes one line of it
         return;
     }
     static_cast<TexteCp1252 *>(w)->inserer(texte);

@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace velm {
 namespace {
@@ -24,6 +27,29 @@ bool caractere_admis(QChar c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'.';
 }
+
+// Whatever way text enters the box (a key, a paste of either clipboard, a
+// drop, an input method), the box keeps only its allowed characters, in
+// upper case: a plain file name.
+class ValidateurNom final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        QString nom;
+        int curseur = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QString c = input[i].toUpper();
+            if (c.size() == 1 && caractere_admis(c[0]))
+                nom += c;
+            else if (i < pos)
+                --curseur;
+        }
+        input = nom;
+        pos = curseur;
+        return Acceptable;
+    }
+};
 
 } // namespace
 
@@ -46,6 +72,8 @@ enregistrer::enregistrer(EtatPartage &etat, QWidget *parent)
     saisie_nom->setMaxLength(kLongueurNom);
     setTextColor(saisie_nom, bgrColor(0x00800000));
     saisie_nom->setText(nom_de_fichier(etat.fichier_courant).left(kLongueurNom));
+    // After the proposal, which stays as the current name is.
+    saisie_nom->setValidator(new ValidateurNom(saisie_nom));
     Etiqu_nom->setBuddy(saisie_nom);
 
     liste_fichiers = new QListWidget(this);
@@ -91,13 +119,24 @@ bool enregistrer::eventFilter(QObject *watched, QEvent *event)
         annuler();
         return true;
     }
-    if (touche->key() == Qt::Key_Backspace)
+    // A focused button takes Enter as Space; neither is the dialog's default.
+    if (auto *bouton = qobject_cast<QPushButton *>(watched)) {
+        if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
+            bouton->click();
+            return true;
+        }
         return false;
-    const QString texte = touche->text().toUpper();
-    if (texte.size() != 1 || !caractere_admis(texte[0]))
-        return true; // Enter, spaces, hyphens, accents, arrows: nothing
+    }
+    // Keys that type nothing keep their meaning: arrows, Home, End, Delete,
+    // Tab, Backspace, Ctrl+A.
+    const QString texte = touche->text();
+    if (texte.isEmpty() || !texte[0].isPrint() || touche->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    const QString majuscules = texte.toUpper();
+    if (!std::all_of(majuscules.cbegin(), majuscules.cend(), caractere_admis))
+        return true; // spaces, hyphens, accents: nothing
     if (watched == saisie_nom) {
-        saisie_nom->insert(texte); // a lower-case letter arrives in upper case
+        saisie_nom->insert(majuscules); // a lower-case letter arrives in upper case
         return true;
     }
     return false;
@@ -110,8 +149,10 @@ void enregistrer::reject()
 
 void enregistrer::valider()
 {
-    const QString chemin = dossier_exercices(etat_) + u'/' + saisie_nom->text().trimmed();
-    if (!fichier_existe(chemin) && !nom_creable(chemin)) {
+    const QString dossier = dossier_exercices(etat_);
+    const QString chemin = dossier + u'/' + saisie_nom->text().trimmed();
+    // The path itself, not only the keys: nothing is saved outside the folder.
+    if (!dans_le_dossier(chemin, dossier) || (!fichier_existe(chemin) && !nom_creable(chemin))) {
         message(this, etat_.libelle(343), etat_.libelle(330), Icone::Erreur);
         return;
     }

@@ -5,6 +5,7 @@
 #include "platform/sync.h"
 #include "platform/tempdir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QDeadlineTimer>
@@ -176,6 +177,19 @@ bool nom_creable(const QString &chemin)
         return false;
     essai.close();
     return essai.remove();
+}
+
+bool nom_nu(QStringView nom)
+{
+    return !nom.isEmpty() && nom != u"." && nom != u".." && !nom.contains(u'/') && !nom.contains(u'\\')
+           && !nom.contains(u':');
+}
+
+bool dans_le_dossier(const QString &chemin, const QString &dossier)
+{
+    const QFileInfo fichier(chemin);
+    return nom_nu(fichier.fileName())
+           && QDir::cleanPath(fichier.absolutePath()) == QDir::cleanPath(QFileInfo(dossier).absoluteFilePath());
 }
 
 bool supprimer_fichier(const QString &chemin)

@@ -65,6 +65,12 @@ bool modifier_fichier(const QString &chemin,
 // Whether a new file can be made under that name: it is made and removed
 // again, leaving nothing. A name made only of dots never can, as on Windows.
 bool nom_creable(const QString &chemin);
+
+// A bare file name: no folder, drive or parent part.
+bool nom_nu(QStringView nom);
+// True when the path names an entry directly inside the folder: a bare name
+// after the folder, whatever the text it was built from.
+bool dans_le_dossier(const QString &chemin, const QString &dossier);
 // Removes the file under its lock; true when it is gone.
 bool supprimer_fichier(const QString &chemin);
 

@@ -1,6 +1,7 @@
 #include "foundation/demarrage.h"
 
 #include "foundation/c_fic.h"
+#include "platform/sharing.h"
 
 #include <QDir>
 
@@ -12,7 +13,7 @@ bool assurer_dossier(const QString &dossier)
 {
     if (dossier_accessible(dossier))
         return true;
-    QDir().mkpath(dossier);
+    makeSharedFolder(dossier);
     return dossier_accessible(dossier);
 }
 

@@ -90,12 +90,15 @@ void ajuster_au_texte(QLabel *etiquette)
 void centrer_encre(QLabel *etiquette)
 {
     const QFontMetrics fm(etiquette->font());
-    const QRect cadre = etiquette->contentsRect();
-    const QRect bloc = fm.boundingRect(cadre, int(etiquette->alignment()), etiquette->text());
-    const QRect encre = fm.tightBoundingRect(etiquette->text()).translated(bloc.left(), bloc.top() + fm.ascent());
-    // A centred text moves by half of a margin.
-    const int ecart = 2 * (cadre.center().y() - encre.center().y());
-    etiquette->setContentsMargins(0, qMax(ecart, 0), 0, qMax(-ecart, 0));
+    const QRect encre = fm.tightBoundingRect(etiquette->text()); // from the baseline
+    // A line taller than the label is drawn clipped to the contents, and a
+    // centred one would lose the top of a large glyph (a palette key). So
+    // the line hangs from the top of the contents, and a top margin brings
+    // the ink's middle to the label's; the margins cannot be negative, so a
+    // glyph that would need to go higher stays at the top, whole.
+    const int haut = etiquette->height() / 2 - (fm.ascent() + encre.center().y());
+    etiquette->setAlignment((etiquette->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    etiquette->setContentsMargins(0, qMax(haut, 0), 0, 0);
 }
 
 namespace {

@@ -37,12 +37,35 @@ QString filtrer(QStringView texte)
 
 } // namespace
 
-QValidator::State ValidateurCp1252::validate(QString &input, int &) const
+QValidator::State ValidateurCp1252::validate(QString &input, int &pos) const
 {
-    for (QChar c : input) {
-        if (!admis(c))
+    // One line: a line end (LF, CR LF or CR) becomes a space, and the one
+    // that closes a pasted text, just before the cursor, goes.
+    QString ligne;
+    ligne.reserve(input.size());
+    int curseur = pos;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const QChar c = input[i];
+        if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            qsizetype fin = i + 1;
+            if (c == u'\r' && fin < input.size() && input[fin] == u'\n')
+                ++fin;
+            if (fin == pos) {
+                curseur -= int(fin - i);
+            } else {
+                ligne += u' ';
+                if (pos >= fin)
+                    curseur -= int(fin - i - 1);
+            }
+            i = fin - 1;
+        } else if (admis(c)) {
+            ligne += c;
+        } else {
             return Invalid;
+        }
     }
+    input = ligne;
+    pos = curseur;
     return Acceptable;
 }
 

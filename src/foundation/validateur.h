@@ -6,6 +6,7 @@ namespace velm {
 
 // Accepts only characters that Windows-1252 can hold and no control
 // characters, so nothing typed is ever replaced when it is written to a file.
+// The boxes hold one line: a pasted line end becomes a space.
 class ValidateurCp1252 final : public QValidator {
 public:
     using QValidator::QValidator;

@@ -38,17 +38,17 @@ QByteArray rtf_liste(const EtatPartage &etat, const QStringList &entrees)
     return toCp1252(t);
 }
 
-QByteArray rtf_selection(const EtatPartage &etat, const QStringList &entrees)
+QByteArray rtf_selection(const EtatPartage &etat, const QList<Entree> &entrees)
 {
     QString t = prologue_rtf() + kFin;
-    for (const QString &e : entrees) {
+    for (const Entree &e : entrees) {
         const std::optional<QString> chemin = fichier_de_l_entree(etat, e);
         const std::optional<QByteArray> contenu = chemin ? readWholeFile(*chemin) : std::nullopt;
         const QStringList lignes = contenu ? decodeLines(*contenu) : QStringList();
         // An unreadable file still gets its heading, from the entry's title.
-        const QString titre = contenu ? lignes.value(0) : e.left(45).trimmed();
+        const QString titre = contenu ? lignes.value(0) : e.ligne.left(45).trimmed();
         t += kTitre + cadrer_gauche(proteger_rtf(titre), 70) + QStringLiteral(R"(\b0 )")
-             + proteger_rtf(nom_de_l_entree(e)) + kFin;
+             + proteger_rtf(nom_de_l_entree(e.ligne)) + kFin;
         t += QStringLiteral(R"(\pard\par\li852\fs20 )");
         if (contenu) {
             for (qsizetype i = 1; i < lignes.size(); ++i)

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include "groups/reglages.h"
+
 namespace velm {
 
 struct EtatPartage;
@@ -20,6 +22,6 @@ QByteArray rtf_liste(const EtatPartage &etat, const QStringList &entrees);
 // lines in the fixed-pitch font, its help and "@C" lines in italics, and a
 // rule of 40 em dashes; option lines are left out. An exercise file that
 // cannot be read prints its heading from the entry and caption 908.
-QByteArray rtf_selection(const EtatPartage &etat, const QStringList &entrees);
+QByteArray rtf_selection(const EtatPartage &etat, const QList<Entree> &entrees);
 
 } // namespace velm

@@ -18,12 +18,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QItemSelection>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -58,6 +61,28 @@ QCheckBox *coche(QWidget *parent, const QString &nom, int x, int y, QLabel *lege
     return c;
 }
 
+// A current row that is not selected shows the keyboard's place with a
+// dotted outline, never with the selection's tint: only what the commands
+// act on looks selected.
+class LignesChoisies final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o(option);
+        const bool repere = o.state.testFlag(QStyle::State_HasFocus) && !o.state.testFlag(QStyle::State_Selected);
+        if (repere)
+            o.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(p, o, index);
+        if (repere) {
+            p->save();
+            p->setPen(QPen(o.palette.color(QPalette::Text), 1, Qt::DotLine));
+            p->drawRect(o.rect.adjusted(0, 0, -1, -1));
+            p->restore();
+        }
+    }
+};
+
 QListView *liste(QWidget *parent, const QString &nom, int y)
 {
     auto *l = new QListView(parent);
@@ -65,6 +90,7 @@ QListView *liste(QWidget *parent, const QString &nom, int y)
     // The window keeps the entries in order and hands the lists whole: a
     // move of a thousand entries is one reset, not a thousand rows.
     l->setModel(new QStringListModel(l));
+    l->setItemDelegate(new LignesChoisies(l));
     l->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l->setGeometry(twipsRect(300, y, 7935, 1710));
     l->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -75,9 +101,9 @@ QListView *liste(QWidget *parent, const QString &nom, int y)
     return l;
 }
 
-void montrer(QListView *l, const QStringList &entrees)
+void montrer(QListView *l, const QList<Entree> &entrees)
 {
-    static_cast<QStringListModel *>(l->model())->setStringList(entrees);
+    static_cast<QStringListModel *>(l->model())->setStringList(lignes(entrees));
 }
 
 // The rows selected in a list, ascending.
@@ -340,7 +366,9 @@ void parametres::lire_retenus()
     etat_.option_journal = l->options.journal;
     Coche_son->setChecked(etat_.option_son != 0);
     Coche_impression->setChecked(etat_.option_journal != 0);
-    retenus_ = l->entrees;
+    retenus_.clear();
+    for (const QString &ligne : l->entrees)
+        retenus_.append(entree_lue(ligne));
     trier_entrees(retenus_);
     montrer(Liste_retenus, retenus_);
 }
@@ -348,14 +376,14 @@ void parametres::lire_retenus()
 bool parametres::ecrire_retenus()
 {
     const Options o{Coche_son->isChecked() ? 1 : 0, Coche_impression->isChecked() ? 1 : 0};
-    return ecrire_liste_exercices(etat_, etat_.num_groupe, o, retenus_);
+    return ecrire_liste_exercices(etat_, etat_.num_groupe, o, lignes(retenus_));
 }
 
 void parametres::remplir_source()
 {
     Sablier sablier;
     montrer(Liste_source, {});
-    source_ = velm::remplir_source(etat_, retenus_);
+    source_ = velm::remplir_source(etat_, lignes(retenus_));
     trier_entrees(source_);
     montrer(Liste_source, source_);
 }
@@ -368,7 +396,7 @@ void parametres::compter_listes()
 
 // ---- Commands ----
 
-void parametres::deplacer(QListView *de_liste, QStringList &de, QListView *vers_liste, QStringList &vers)
+void parametres::deplacer(QListView *de_liste, QList<Entree> &de, QListView *vers_liste, QList<Entree> &vers)
 {
     QCoreApplication::processEvents();
     const QList<qsizetype> rangs = rangs_choisis(de_liste);
@@ -391,11 +419,31 @@ void parametres::retirer()
     deplacer(Liste_retenus, retenus_, Liste_source, source_);
 }
 
-void parametres::recharger()
+void parametres::recharger(bool relire_retenus)
 {
-    lire_retenus();
+    if (relire_retenus)
+        lire_retenus();
     remplir_source();
     compter_listes();
+}
+
+void parametres::signaler_echec(const QStringList &fichiers)
+{
+    QStringList noms;
+    for (const QString &f : fichiers)
+        noms << QDir::toNativeSeparators(f);
+    message(this, etat_.libelle(906) + etat_.saut_ligne + noms.join(etat_.saut_ligne), etat_.libelle(240),
+            Icone::Avertissement);
+}
+
+bool parametres::ecrire_retenus_ou_signaler()
+{
+    // Written before the editor, so the moves made so far survive the
+    // reload; when they cannot be, the window keeps its own list instead.
+    if (ecrire_retenus())
+        return true;
+    signaler_echec({fichier_liste_exercices(etat_, etat_.num_groupe)});
+    return false;
 }
 
 void parametres::montrer_editeur(const QString &mode)
@@ -405,19 +453,16 @@ void parametres::montrer_editeur(const QString &mode)
     editeur.exec();
 }
 
-void parametres::modifier(const QString &entree)
+void parametres::modifier(const Entree &entree)
 {
     const std::optional<QString> fichier = fichier_de_l_entree(etat_, entree);
     if (!fichier)
         return;
     montrer_editeur(u'1' + *fichier);
-    // Written first, so the moves made so far survive the reload.
-    if (!ecrire_retenus())
-        message(this, etat_.libelle(906), etat_.libelle(240), Icone::Avertissement);
-    recharger();
+    recharger(ecrire_retenus_ou_signaler());
 }
 
-void parametres::consulter(const QString &entree)
+void parametres::consulter(const Entree &entree)
 {
     if (const std::optional<QString> fichier = fichier_de_l_entree(etat_, entree))
         montrer_editeur(u'0' + *fichier);
@@ -426,16 +471,15 @@ void parametres::consulter(const QString &entree)
 void parametres::nouveau()
 {
     QCoreApplication::processEvents();
-    if (!ecrire_retenus())
-        message(this, etat_.libelle(906), etat_.libelle(240), Icone::Avertissement);
+    const bool ecrite = ecrire_retenus_ou_signaler();
     montrer_editeur({});
-    recharger();
+    recharger(ecrite);
     QCoreApplication::processEvents();
 }
 
-QStringList parametres::selection_source() const
+QList<Entree> parametres::selection_source() const
 {
-    QStringList entrees;
+    QList<Entree> entrees;
     for (qsizetype i : rangs_choisis(Liste_source))
         entrees.append(source_[i]);
     return entrees;
@@ -448,7 +492,7 @@ void parametres::effacer()
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
         != QMessageBox::Yes)
         return;
-    for (const QString &e : selection_source()) {
+    for (const Entree &e : selection_source()) {
         const std::optional<QString> fichier = fichier_de_l_entree(etat_, e);
         // A file gone meanwhile needs nothing more.
         if (!fichier || etat_fichier(*fichier) == 2)
@@ -478,7 +522,7 @@ void parametres::imprimer()
     if (source_.isEmpty())
         return;
     QCoreApplication::processEvents();
-    ecrire_rapport(rtf_liste(etat_, source_));
+    ecrire_rapport(rtf_liste(etat_, lignes(source_)));
     QCoreApplication::processEvents();
 }
 
@@ -499,11 +543,14 @@ void parametres::imprimer_selection()
 
 void parametres::valider()
 {
-    const bool reglages = ecrire_parametres();
-    const bool liste = ecrire_retenus();
-    if (!reglages || !liste) {
+    QStringList echecs;
+    if (!ecrire_parametres())
+        echecs << fichier_parametres(etat_, etat_.num_groupe);
+    if (!ecrire_retenus())
+        echecs << fichier_liste_exercices(etat_, etat_.num_groupe);
+    if (!echecs.isEmpty()) {
         // The window stays, with everything the teacher set.
-        message(this, etat_.libelle(906), etat_.libelle(240), Icone::Avertissement);
+        signaler_echec(echecs);
         return;
     }
     accept();

@@ -3,6 +3,8 @@
 // options, the exercises offered to it, and the bank of exercises itself
 // (new, edit, view, erase, print). It writes the settings file and the
 // exercise list file only when closed with its OK button.
+#include "groups/reglages.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -54,8 +56,8 @@ public:
     QLabel *Etiqu_conseil;
 
     // What the lists show, in their order.
-    const QStringList &source() const { return source_; }
-    const QStringList &retenus() const { return retenus_; }
+    QStringList source() const { return lignes(source_); }
+    QStringList retenus() const { return lignes(retenus_); }
 
     void lire_parametres();
     // False, writing nothing, when the file is read-only or cannot be written.
@@ -78,17 +80,22 @@ protected:
 
 private:
     void cocher_mot_passe(bool coche);
-    void deplacer(QListView *de_liste, QStringList &de, QListView *vers_liste, QStringList &vers);
-    void modifier(const QString &entree);  // double click in Liste_source
-    void consulter(const QString &entree); // double click in Liste_retenus
+    void deplacer(QListView *de_liste, QList<Entree> &de, QListView *vers_liste, QList<Entree> &vers);
+    void modifier(const Entree &entree);  // double click in Liste_source
+    void consulter(const Entree &entree); // double click in Liste_retenus
     void montrer_editeur(const QString &mode);
-    void recharger();
+    // Lists the folder again, and reads the chosen list back from its file
+    // unless that file could not be written.
+    void recharger(bool relire_retenus);
+    // Caption 906 followed by the files that could not be written.
+    void signaler_echec(const QStringList &fichiers);
+    bool ecrire_retenus_ou_signaler();
     // The selected entries of Liste_source, in list order.
-    QStringList selection_source() const;
+    QList<Entree> selection_source() const;
     bool ecrire_rapport(const QByteArray &octets);
 
     EtatPartage &etat_;
-    QStringList source_, retenus_;
+    QList<Entree> source_, retenus_;
 };
 
 } // namespace velm

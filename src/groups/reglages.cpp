@@ -9,8 +9,6 @@
 #include "platform/lines.h"
 #include "platform/numbers.h"
 
-#include <algorithm>
-
 namespace velm {
 
 QString nom_groupe_defaut(const EtatPartage &etat, int num)
@@ -85,23 +83,30 @@ void charger_parametres(EtatPartage &etat)
     }
 }
 
-bool nom_nu(QStringView nom)
-{
-    return !nom.isEmpty() && nom != u"." && nom != u".." && !nom.contains(u'/') && !nom.contains(u'\\')
-           && !nom.contains(u':');
-}
-
 QString nom_de_l_entree(QStringView entree)
 {
     return entree.mid(45).toString();
 }
 
-std::optional<QString> fichier_de_l_entree(const EtatPartage &etat, QStringView entree)
+Entree entree_lue(const QString &ligne)
 {
-    const QString nom = nom_de_l_entree(entree);
-    if (!nom_nu(nom))
+    return {ligne, nom_de_l_entree(ligne)};
+}
+
+QStringList lignes(const QList<Entree> &entrees)
+{
+    QStringList l;
+    l.reserve(entrees.size());
+    for (const Entree &e : entrees)
+        l.append(e.ligne);
+    return l;
+}
+
+std::optional<QString> fichier_de_l_entree(const EtatPartage &etat, const Entree &entree)
+{
+    if (!nom_nu(entree.fichier))
         return std::nullopt;
-    return dossier_exercices(etat) + u'/' + nom;
+    return dossier_exercices(etat) + u'/' + entree.fichier;
 }
 
 std::optional<ListeExercices> lire_liste_exercices(const EtatPartage &etat, const QString &chemin)
@@ -110,7 +115,7 @@ std::optional<ListeExercices> lire_liste_exercices(const EtatPartage &etat, cons
     if (!contenu)
         return std::nullopt;
     return lire_liste_depuis(*contenu, [&etat](const QString &entree) {
-        const std::optional<QString> fichier = fichier_de_l_entree(etat, entree);
+        const std::optional<QString> fichier = fichier_de_l_entree(etat, entree_lue(entree));
         return fichier && fichier_existe(*fichier);
     });
 }
@@ -118,7 +123,8 @@ std::optional<ListeExercices> lire_liste_exercices(const EtatPartage &etat, cons
 ListeExercices lire_liste_depuis(QByteArrayView contenu, const std::function<bool(const QString &entree)> &garder)
 {
     ListeExercices liste;
-    LineReader lecteur(contenu);
+    // Edited on another system, a list may end its lines with LF alone.
+    LineReader lecteur(contenu, LineReader::LoneLf::EndsLine);
     QByteArrayView brute;
     if (lecteur.next(brute)) {
         const QString options = fromCp1252(brute);
@@ -151,63 +157,30 @@ QString entree_exercice(QStringView titre, QStringView nom_fichier)
     return cadrer_gauche(oter_caractere(titre, u'"'), 45) + nom_fichier.toString().toUpper();
 }
 
-QStringList lister_exercices(const EtatPartage &etat)
+QList<Entree> lister_entrees(const EtatPartage &etat)
 {
     const QString dossier = dossier_exercices(etat) + u'/';
-    QStringList entrees;
+    QList<Entree> entrees;
     for (const QString &nom : listMatching(dossier, etat.libelle_fichier(808))) {
         if (const std::optional<QByteArray> titre = readFirstLine(dossier + nom))
-            entrees.append(entree_exercice(fromCp1252(*titre), nom));
+            entrees.append({entree_exercice(fromCp1252(*titre), nom), nom});
     }
     return entrees;
 }
 
-QStringList remplir_source(const EtatPartage &etat, const QStringList &retenus)
+QList<Entree> remplir_source(const EtatPartage &etat, const QStringList &retenus)
 {
-    QStringList source;
-    for (const QString &e : lister_exercices(etat)) {
-        if (chercher_cle(retenus, e, 99) < 0)
+    QList<Entree> source;
+    for (const Entree &e : lister_entrees(etat)) {
+        if (chercher_cle(retenus, e.ligne, 99) < 0)
             source.append(e);
     }
     return source;
 }
 
-namespace {
-
 bool avant_sans_casse(const QString &a, const QString &b)
 {
     return comparer_sans_casse(a, b) < 0;
-}
-
-} // namespace
-
-void trier_entrees(QStringList &entrees)
-{
-    std::stable_sort(entrees.begin(), entrees.end(), avant_sans_casse);
-}
-
-void deplacer_entrees(QStringList &de, const QList<qsizetype> &rangs, QStringList &vers)
-{
-    QStringList partants, restants;
-    partants.reserve(rangs.size());
-    restants.reserve(de.size() - rangs.size());
-    qsizetype r = 0;
-    for (qsizetype i = 0; i < de.size(); ++i) {
-        if (r < rangs.size() && rangs[r] == i) {
-            partants.append(de[i]);
-            ++r;
-        } else {
-            restants.append(de[i]);
-        }
-    }
-    // Both are sorted: one merge, which puts the entries already there first
-    // among equals.
-    QStringList fusion;
-    fusion.reserve(vers.size() + partants.size());
-    std::merge(vers.cbegin(), vers.cend(), partants.cbegin(), partants.cend(), std::back_inserter(fusion),
-               avant_sans_casse);
-    de = std::move(restants);
-    vers = std::move(fusion);
 }
 
 } // namespace velm

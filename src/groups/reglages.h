@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 namespace velm {
@@ -51,12 +53,21 @@ struct ListeExercices {
     QStringList entrees; // those whose exercise file can be read
 };
 
-// A bare file name: no folder, drive or parent part.
-bool nom_nu(QStringView nom);
 // The file name an exercise list entry ends with, after its 45-column title.
 QString nom_de_l_entree(QStringView entree);
+
+// An entry of the settings window's lists: its line, as the list shows it and
+// the list file holds it (the name in upper case), and the name of the file
+// it stands for, as the folder holds it: two names may differ only in case.
+struct Entree {
+    QString ligne;
+    QString fichier;
+};
+// An entry read from a list file stands for the name its line holds.
+Entree entree_lue(const QString &ligne);
+QStringList lignes(const QList<Entree> &entrees);
 // The exercise file an entry stands for, or nothing when its name is not bare.
-std::optional<QString> fichier_de_l_entree(const EtatPartage &etat, QStringView entree);
+std::optional<QString> fichier_de_l_entree(const EtatPartage &etat, const Entree &entree);
 
 // The list file's options and the entries that `garder` accepts.
 ListeExercices lire_liste_depuis(QByteArrayView contenu, const std::function<bool(const QString &entree)> &garder);
@@ -69,16 +80,55 @@ bool ecrire_liste_exercices(const EtatPartage &etat, int num, const Options &opt
 // upper case.
 QString entree_exercice(QStringView titre, QStringView nom_fichier);
 // An entry for every readable exercise file of the folder, in folder order.
-QStringList lister_exercices(const EtatPartage &etat);
+QList<Entree> lister_entrees(const EtatPartage &etat);
 // The entries of the folder not found in the chosen list (sorted without
 // regard to case).
-QStringList remplir_source(const EtatPartage &etat, const QStringList &retenus);
-// Sorts entries as the lists show them: on the whole entry, without regard to
+QList<Entree> remplir_source(const EtatPartage &etat, const QStringList &retenus);
+
+inline const QString &ligne_de(const QString &entree)
+{
+    return entree;
+}
+inline const QString &ligne_de(const Entree &entree)
+{
+    return entree.ligne;
+}
+bool avant_sans_casse(const QString &a, const QString &b);
+
+// Sorts entries as the lists show them: on the whole line, without regard to
 // case.
-void trier_entrees(QStringList &entrees);
+template <typename T>
+void trier_entrees(QList<T> &entrees)
+{
+    std::stable_sort(entrees.begin(), entrees.end(),
+                     [](const T &a, const T &b) { return avant_sans_casse(ligne_de(a), ligne_de(b)); });
+}
 
 // Moves the entries at `rangs` (ascending, each once) of the sorted list `de`
 // into the sorted list `vers`, each in its sorted place after its equals.
-void deplacer_entrees(QStringList &de, const QList<qsizetype> &rangs, QStringList &vers);
+template <typename T>
+void deplacer_entrees(QList<T> &de, const QList<qsizetype> &rangs, QList<T> &vers)
+{
+    QList<T> partants, restants;
+    partants.reserve(rangs.size());
+    restants.reserve(de.size() - rangs.size());
+    qsizetype r = 0;
+    for (qsizetype i = 0; i < de.size(); ++i) {
+        if (r < rangs.size() && rangs[r] == i) {
+            partants.append(de[i]);
+            ++r;
+        } else {
+            restants.append(de[i]);
+        }
+    }
+    // Both are sorted: one merge, which puts the entries already there first
+    // among equals.
+    QList<T> fusion;
+    fusion.reserve(vers.size() + partants.size());
+    std::merge(vers.cbegin(), vers.cend(), partants.cbegin(), partants.cend(), std::back_inserter(fusion),
+               [](const T &a, const T &b) { return avant_sans_casse(ligne_de(a), ligne_de(b)); });
+    de = std::move(restants);
+    vers = std::move(fusion);
+}
 
 } // namespace velm

@@ -19,16 +19,21 @@ bool LineReader::next(QByteArrayView &line)
         return false;
     const char *begin = data_.data() + pos_;
     const qsizetype rest = data_.size() - pos_;
-    const void *cr = memchr(begin, '\r', size_t(rest));
-    if (!cr) {
+    const char *end = static_cast<const char *>(memchr(begin, '\r', size_t(rest)));
+    if (loneLf_ == LoneLf::EndsLine) {
+        const char *lf = static_cast<const char *>(memchr(begin, '\n', size_t(end ? end - begin : rest)));
+        if (lf)
+            end = lf;
+    }
+    if (!end) {
         line = QByteArrayView(begin, rest);
         pos_ = data_.size();
         return true;
     }
-    const qsizetype length = static_cast<const char *>(cr) - begin;
+    const qsizetype length = end - begin;
     line = QByteArrayView(begin, length);
     pos_ += length + 1;
-    if (pos_ < data_.size() && data_[pos_] == '\n')
+    if (*end == '\r' && pos_ < data_.size() && data_[pos_] == '\n')
         ++pos_;
     return true;
 }
@@ -73,8 +78,8 @@ std::optional<QByteArray> readFirstLine(const QString &path)
 #endif
     QByteArray line;
     char chunk[4096];
-    for (bool first = true;; first = false) {
-        const qint64 n = read(chunk, sizeof chunk);
+    for (bool first = true; line.size() < kFirstLineLimit; first = false) {
+        const qint64 n = read(chunk, qMin(qsizetype(sizeof chunk), kFirstLineLimit - line.size()));
         if (n < 0 && first)
             return std::nullopt; // a folder, or unreadable
         if (n <= 0)
@@ -85,6 +90,7 @@ std::optional<QByteArray> readFirstLine(const QString &path)
         }
         line.append(chunk, n);
     }
+    return line;
 }
 
 QStringList decodeLines(QByteArrayView data)

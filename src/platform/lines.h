@@ -11,12 +11,17 @@ namespace velm {
 
 class LineReader {
 public:
-    explicit LineReader(QByteArrayView data) : data_(data) {}
+    // Where a lone LF counts as a line end too: a file of one entry per
+    // line that may have been edited on another system.
+    enum class LoneLf { InsideLine, EndsLine };
+
+    explicit LineReader(QByteArrayView data, LoneLf loneLf = LoneLf::InsideLine) : data_(data), loneLf_(loneLf) {}
     // The next line without its end, or false when every line has been read.
     bool next(QByteArrayView &line);
 
 private:
     QByteArrayView data_;
+    LoneLf loneLf_;
     qsizetype pos_ = 0;
 };
 
@@ -24,8 +29,13 @@ private:
 // nothing when it cannot be opened for reading.
 std::optional<QByteArray> readWholeFile(const QString &path);
 
-// The first line of a file, without its end, read no further than needed;
-// nothing when the file cannot be opened for reading.
+// How much of a first line is read at most: a title longer than any window
+// can show is cut, so a huge file costs no more than a short one.
+constexpr qsizetype kFirstLineLimit = 4096;
+
+// The first line of a file, without its end, read no further than needed
+// and at most kFirstLineLimit bytes of it; nothing when the file cannot be
+// opened for reading.
 std::optional<QByteArray> readFirstLine(const QString &path);
 
 // Every line of Windows-1252 bytes, decoded.

@@ -18,7 +18,18 @@ namespace {
 // What the server still holds when the sink has handed it everything.
 constexpr int kTail = 60;
 
+WavePlayer &currentPlayer()
+{
+    static WavePlayer player;
+    return player;
+}
+
 } // namespace
+
+WavePlayer replaceWavePlayer(WavePlayer player)
+{
+    return std::exchange(currentPlayer(), std::move(player));
+}
 
 void prepareSound()
 {
@@ -45,6 +56,10 @@ void prepareSound()
 
 void playWave(const QString &path)
 {
+    if (const WavePlayer &player = currentPlayer()) {
+        player(path);
+        return;
+    }
     const std::optional<QByteArray> content = readWholeFile(path);
     const std::optional<Wave> wave = content ? readWave(*content) : std::nullopt;
     if (!wave) {

@@ -17,22 +17,23 @@
 namespace velm {
 namespace {
 
-QStringList lister_avec_sablier(const EtatPartage &etat)
+QList<Entree> lister_avec_sablier(const EtatPartage &etat)
 {
     Sablier sablier;
-    return lister_exercices(etat);
+    return lister_entrees(etat);
 }
 
 } // namespace
 
 QString ouvrir::choisir(EtatPartage &etat, QWidget *parent)
 {
-    QStringList entrees;
+    QList<Entree> entrees;
     bool repli = false; // a list file whose exercises are all gone
     if (const auto l = lire_liste_exercices(etat, fichier_liste_exercices(etat, etat.num_groupe))) {
         etat.option_son = l->options.son;
         etat.option_journal = l->options.journal;
-        entrees = l->entrees;
+        for (const QString &ligne : l->entrees)
+            entrees.append(entree_lue(ligne));
         repli = entrees.isEmpty();
     }
     // Without a list file, or in its place, the whole folder; after a
@@ -40,7 +41,7 @@ QString ouvrir::choisir(EtatPartage &etat, QWidget *parent)
     if (entrees.isEmpty())
         entrees = lister_avec_sablier(etat);
     if (entrees.size() == 1 && !repli) {
-        etat.fichier_courant = nom_de_l_entree(entrees.first());
+        etat.fichier_courant = entrees.first().fichier;
         return etat.fichier_courant;
     }
     ouvrir fenetre(etat, entrees, parent);
@@ -48,7 +49,7 @@ QString ouvrir::choisir(EtatPartage &etat, QWidget *parent)
     return etat.fichier_courant;
 }
 
-ouvrir::ouvrir(EtatPartage &etat, const QStringList &entrees, QWidget *parent)
+ouvrir::ouvrir(EtatPartage &etat, const QList<Entree> &entrees, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       etat_(etat)
 {
@@ -69,9 +70,11 @@ ouvrir::ouvrir(EtatPartage &etat, const QStringList &entrees, QWidget *parent)
     Liste_disponibles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Liste_disponibles->setTextElideMode(Qt::ElideNone);
     Liste_disponibles->setUniformItemSizes(true); // one line each: no measuring of every entry
-    QStringList triees = entrees;
+    QList<Entree> triees = entrees;
     trier_entrees(triees);
-    Liste_disponibles->addItems(triees);
+    Liste_disponibles->addItems(lignes(triees));
+    for (const Entree &e : std::as_const(triees))
+        fichiers_.append(e.fichier);
     connect(Liste_disponibles, &QListWidget::itemSelectionChanged, this, &ouvrir::choisir_entree);
 
     Forme4 = new Forme(this, QStringLiteral("Forme4"), 6480, 4830, 435, 375);
@@ -108,7 +111,7 @@ void ouvrir::choisir_entree()
     const QList<QListWidgetItem *> choix = Liste_disponibles->selectedItems();
     if (choix.isEmpty())
         return;
-    etat_.fichier_courant = nom_de_l_entree(choix.first()->text());
+    etat_.fichier_courant = fichiers_.value(Liste_disponibles->row(choix.first()));
     accept();
 }
 

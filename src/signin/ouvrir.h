@@ -1,6 +1,8 @@
 #pragma once
 // The exercise list window: the exercises offered to the pupil's group; the
 // choice comes back in fichier_courant.
+#include "groups/reglages.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -15,7 +17,7 @@ class LabelBouton;
 class ouvrir final : public QDialog {
     Q_OBJECT
 public:
-    ouvrir(EtatPartage &etat, const QStringList &entrees, QWidget *parent = nullptr);
+    ouvrir(EtatPartage &etat, const QList<Entree> &entrees, QWidget *parent = nullptr);
 
     // Builds the group's list (its exercise list file, or the whole folder),
     // and lets the pupil choose unless a single exercise is offered. Returns
@@ -36,6 +38,7 @@ private:
     void choisir_entree();
 
     EtatPartage &etat_;
+    QStringList fichiers_; // the file of each row, as the folder names it
 };
 
 } // namespace velm

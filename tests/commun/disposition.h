@@ -56,7 +56,10 @@ inline QString coupe(const QWidget *w)
                                 ? bloc
                                 : fm.tightBoundingRect(l->text()).translated(bloc.left(), bloc.top() + fm.ascent());
         // Ink boxes are rounded outwards to whole pixels: one more is no cut.
-        if (encre.isEmpty() || l->rect().adjusted(-1, -1, 1, 1).contains(encre))
+        // A text whose lines do not fit the contents is clipped to them, so
+        // its ink must lie inside them too (a palette key's large glyph).
+        const auto dedans = [&encre](const QRect &r) { return r.adjusted(-1, -1, 1, 1).contains(encre); };
+        if (encre.isEmpty() || (dedans(l->rect()) && (cadre.contains(bloc) || dedans(cadre))))
             return {};
         return QStringLiteral("\"%1\" inks %2 in %3").arg(l->text().left(20), texte_rect(encre), texte_rect(l->rect()));
     }

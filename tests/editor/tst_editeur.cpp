@@ -473,7 +473,7 @@ private slots:
         QFile::setPermissions(p.exercices, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!fait);
         QFETCH(int, legende);
-        QCOMPARE(texte, p.etat.libelle(legende));
+        QCOMPARE(texte, p.etat.libelle(legende) + p.etat.saut_ligne + lieu); // which file failed
         QCOMPARE(titre, p.etat.libelle(348));
         QVERIFY(e.isVisible());
         QCOMPARE(e.Saisie_titre->text(), QStringLiteral("Neuf"));
@@ -625,6 +625,34 @@ private slots:
         e.coche_aide->setFocus();
         e.btn_Coller->trigger();
         QCOMPARE(e.Saisie_exo->texte(), QStringLiteral("UnTitabc€ñ\r\ndeux"));
+    }
+
+    // Pasted into the one-line title, any line end becomes a space and the
+    // last one goes, through Paste as through the box's own keys.
+    void pasteIntoTitle_data()
+    {
+        QTest::addColumn<QString>("presse");
+        QTest::addColumn<QString>("titre");
+        QTest::newRow("LF") << "Les\nanimaux\n" << "Les animaux";
+        QTest::newRow("CR LF") << "Les\r\nanimaux\r\n" << "Les animaux";
+        QTest::newRow("CR") << "Les\ranimaux\r" << "Les animaux";
+        QTest::newRow("blank line") << "Les\n\nanimaux" << "Les  animaux";
+        QTest::newRow("not in the code page") << "Les\n→" << "";
+    }
+    void pasteIntoTitle()
+    {
+        QFETCH(QString, presse);
+        Poste p;
+        Editeur e(p.etat);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        e.Saisie_titre->setFocus();
+        QGuiApplication::clipboard()->setText(presse);
+        e.btn_Coller->trigger();
+        QTEST(e.Saisie_titre->text(), "titre");
+        e.Saisie_titre->clear();
+        QTest::keyClick(e.Saisie_titre, Qt::Key_V, Qt::ControlModifier);
+        QTEST(e.Saisie_titre->text(), "titre");
     }
 
     // Palette characters go into the box with the focus, over its selection.

@@ -6,7 +6,10 @@
 #include "exercise/exercice.h"
 #include "platform/twips.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -86,6 +89,132 @@ private slots:
         QVERIFY(!e.isVisible());
         QCOMPARE(e.result(), int(QDialog::Rejected));
         QVERIFY(d.etat.fichier_courant.isEmpty());
+        QCOMPARE(d.fichiers(), (QStringList{"ZOO.TRO", "abc.tro"}));
+    }
+
+    // Keys that type nothing keep their meaning in the name box, and Tab,
+    // Space and Enter reach and press the buttons.
+    void editingKeys()
+    {
+        Dossier d;
+        enregistrer e(d.etat);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        e.saisie_nom->setFocus();
+        e.saisie_nom->setText(QStringLiteral("ABCD"));
+        QTest::keyClick(e.saisie_nom, Qt::Key_Left);
+        QTest::keyClick(e.saisie_nom, Qt::Key_Left);
+        QTest::keyClick(e.saisie_nom, Qt::Key_Delete);
+        QCOMPARE(e.saisie_nom->text(), QStringLiteral("ABD"));
+        QTest::keyClick(e.saisie_nom, Qt::Key_Home);
+        QTest::keyClicks(e.saisie_nom, QStringLiteral("x"));
+        QTest::keyClick(e.saisie_nom, Qt::Key_End);
+        QTest::keyClicks(e.saisie_nom, QStringLiteral("y"));
+        QTest::keyClick(e.saisie_nom, Qt::Key_Right);
+        QTest::keyClick(e.saisie_nom, Qt::Key_Backspace);
+        QCOMPARE(e.saisie_nom->text(), QStringLiteral("XABD"));
+        QTest::keyClick(e.saisie_nom, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e.saisie_nom, QStringLiteral("n.tro"));
+        QCOMPARE(e.saisie_nom->text(), QStringLiteral("N.TRO"));
+        QTest::keyClick(e.saisie_nom, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), e.liste_fichiers);
+        QTest::keyClick(e.liste_fichiers, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), e.btn_annuler);
+        QTest::keyClick(e.btn_annuler, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), e.btn_ok);
+        QTest::keyClick(e.btn_ok, Qt::Key_Space);
+        QCOMPARE(e.result(), int(QDialog::Accepted));
+        QCOMPARE(d.etat.fichier_courant, d.exercices + "N.TRO");
+
+        enregistrer autre(d.etat);
+        autre.show();
+        QVERIFY(QTest::qWaitForWindowActive(&autre));
+        autre.btn_annuler->setFocus();
+        QTest::keyClick(autre.btn_annuler, Qt::Key_Return);
+        QVERIFY(!autre.isVisible());
+        QCOMPARE(autre.result(), int(QDialog::Rejected));
+        QVERIFY(d.etat.fichier_courant.isEmpty());
+    }
+
+    // However text enters the name box, it holds a plain name of the allowed
+    // characters in upper case, and OK hands back a path in the folder.
+    void everyEntryMakesAPlainName_data()
+    {
+        QTest::addColumn<QString>("voie");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("nom");
+        for (const char *voie : {"paste", "selection", "drop", "input method", "insert"}) {
+            QTest::addRow("%s, parents", voie) << voie << "../../PWN2" << "....PWN2";
+            QTest::addRow("%s, lower case", voie) << voie << "abc_1.tro" << "ABC_1.TRO";
+            QTest::addRow("%s, line end", voie) << voie << "A\nB" << "AB";
+        }
+    }
+    void everyEntryMakesAPlainName()
+    {
+        QFETCH(QString, voie);
+        QFETCH(QString, texte);
+        Dossier d;
+        enregistrer e(d.etat);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        e.saisie_nom->setFocus();
+        e.saisie_nom->clear();
+        if (voie == "paste") {
+            QGuiApplication::clipboard()->setText(texte);
+            QTest::keyClick(e.saisie_nom, Qt::Key_V, Qt::ControlModifier);
+        } else if (voie == "selection") {
+            if (!QGuiApplication::clipboard()->supportsSelection())
+                QSKIP("no X selection on this platform");
+            QGuiApplication::clipboard()->setText(texte, QClipboard::Selection);
+            QTest::mouseClick(e.saisie_nom, Qt::MiddleButton);
+        } else if (voie == "drop") {
+            QMimeData donnees;
+            donnees.setText(texte);
+            const QPointF centre(e.saisie_nom->rect().center());
+            QDragEnterEvent entree(centre.toPoint(), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e.saisie_nom, &entree);
+            QDropEvent depot(centre, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e.saisie_nom, &depot);
+        } else if (voie == "input method") {
+            QInputMethodEvent saisie;
+            saisie.setCommitString(texte);
+            QApplication::sendEvent(e.saisie_nom, &saisie);
+        } else {
+            e.saisie_nom->insert(texte);
+        }
+        QFETCH(QString, nom);
+        QCOMPARE(e.saisie_nom->text(), nom);
+        e.btn_ok->click();
+        QCOMPARE(e.result(), int(QDialog::Accepted));
+        QCOMPARE(d.etat.fichier_courant, d.exercices + nom);
+    }
+
+    // The path itself is checked: a name that leaves the folder, however it
+    // got into the box, is refused and nothing is made.
+    void pathStaysInTheFolder_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("two up") << "../../PWN2";
+        QTest::newRow("the program") << "../velm";
+        QTest::newRow("sub folder") << "DOSSIER.TRO/X";
+        QTest::newRow("parent") << "..";
+    }
+    void pathStaysInTheFolder()
+    {
+        QFETCH(QString, nom);
+        Dossier d;
+        enregistrer e(d.etat);
+        e.show();
+        e.saisie_nom->setValidator(nullptr); // past the box's own checks
+        e.saisie_nom->setText(nom);
+        QString texte;
+        repondre_message(QMessageBox::Ok, &texte);
+        e.btn_ok->click();
+        QCOMPARE(texte, d.etat.libelle(343));
+        QVERIFY(e.isVisible());
+        e.btn_annuler->click();
+        QVERIFY(d.etat.fichier_courant.isEmpty());
+        QVERIFY(!QFileInfo::exists(d.exercices + "../../PWN2"));
         QCOMPARE(d.fichiers(), (QStringList{"ZOO.TRO", "abc.tro"}));
     }
 

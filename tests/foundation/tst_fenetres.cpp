@@ -1,12 +1,16 @@
 #include "commun/appli.h"
 #include "commun/disposition.h"
+#include "commun/fichiers.h"
 #include "commun/modal.h"
+#include "exercise/exercice.h"
+#include "exercise/trous.h"
 #include "foundation/aide.h"
 #include "foundation/boite_saisie.h"
 #include "foundation/c_fic_ui.h"
 #include "foundation/global_ui.h"
 #include "foundation/messages.h"
 #include "platform/opener.h"
+#include "platform/sound.h"
 #include "platform/twips.h"
 
 #include <QElapsedTimer>
@@ -187,6 +191,40 @@ private slots:
         QVERIFY(!selection_presente(liste));
         liste.item(2)->setSelected(true);
         QVERIFY(selection_presente(liste));
+    }
+
+    // A check sounds each gap it judges, in gap order: right, wrong; a gap
+    // found before is not sounded again. With the option off, no sound.
+    void checkPlaysItsSounds_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::newRow("sound on") << 1;
+        QTest::newRow("sound off") << 0;
+    }
+    void checkPlaysItsSounds()
+    {
+        QFETCH(int, option);
+        AppliTemporaire a;
+        a.etat.fichier_courant = a.etat.chemin_appli + QStringLiteral("essai.tro");
+        ecrire(a.etat.fichier_courant, "Animaux\r\nLe <chat>, le <chien> et la <souris>.\r\n");
+        a.etat.nom_eleve = QStringLiteral("L\u00e9a");
+        a.etat.fichier_resultats = QStringLiteral("EXO_0003.DAT");
+        a.etat.option_son = option;
+        QStringList joues;
+        const WavePlayer avant = replaceWavePlayer([&](const QString &chemin) { joues << chemin; });
+        trous t(a.etat, *lire_exercice(a.etat.fichier_courant, a.etat.libelles));
+        t.show();
+        QTest::keyClicks(t.trou[0], QStringLiteral("chat"));
+        QTest::keyClicks(t.trou[1], QStringLiteral("loup"));
+        QTest::keyClicks(t.trou[2], QStringLiteral("souris"));
+        t.btn_verifier->click();
+        QTest::keyClicks(t.trou[1], QStringLiteral("lapin"));
+        t.btn_verifier->click();
+        replaceWavePlayer(avant);
+        const QString juste = a.etat.chemin_ressources + a.etat.libelle(405);
+        const QString faux = a.etat.chemin_ressources + a.etat.libelle(408);
+        QCOMPARE(joues, option ? (QStringList{juste, faux, juste, faux}) : QStringList());
+        QTest::keyClick(&t, Qt::Key_Escape);
     }
 
     void soundRespectsOptionAndNeverBlocks()

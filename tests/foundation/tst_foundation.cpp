@@ -4,6 +4,7 @@
 #include "foundation/mot_passe_maitre.h"
 #include "foundation/scaption1.h"
 #include "platform/codepage.h"
+#include "platform/sharing.h"
 
 #include <QDirIterator>
 #include "commun/fichiers.h"
@@ -12,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace velm;
 
@@ -385,6 +388,35 @@ private slots:
         QCOMPARE(etat.libelle(21), verifier);
         QCOMPARE(etat.libelle(800), QStringLiteral("VELM"));
         QCOMPARE(etat.libelle_fichier(21), QStringLiteral("Vérifier"));
+    }
+
+    // What the program makes is shared with its group and hidden from other
+    // accounts, whatever the user's own mask: rosters and settings hold
+    // passwords.
+    void sharedModes()
+    {
+        const mode_t avant = ::umask(022);
+        shareNewFilesWithGroup();
+        QTemporaryDir racine;
+        const QString appli = racine.filePath("velm");
+        QVERIFY(QDir().mkpath(appli));
+        EtatPartage etat;
+        QCOMPARE(preparer_demarrage(etat, appli), EchecDemarrage::Aucun);
+        const auto mode = [](const QString &chemin) {
+            struct stat s {};
+            return ::stat(QFile::encodeName(chemin).constData(), &s) == 0 ? int(s.st_mode & 07777) : -1;
+        };
+        QCOMPARE(mode(etat.chemin_groupes), 02770);
+        QCOMPARE(mode(etat.chemin_bilan), 02770);
+        QVERIFY(remplacer_fichier(etat.chemin_groupes + "GROUPE00.PAR", "Nom\r\n-\r\n 0 \r\n"));
+        QVERIFY(ajouter_ou_creer(etat.chemin_bilan + "EXO_0000.DAT", "", "ligne\r\n"));
+        ::umask(avant);
+        QCOMPARE(mode(etat.chemin_groupes + "GROUPE00.PAR"), 0660);
+        QCOMPARE(mode(etat.chemin_bilan + "EXO_0000.DAT"), 0660);
+        // A folder that was there keeps the mode its owner gave it.
+        QVERIFY(QFile::setPermissions(etat.chemin_bilan, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(preparer_demarrage(etat, appli), EchecDemarrage::Aucun);
+        QCOMPARE(mode(etat.chemin_bilan), 0700);
     }
 
     void startUpFailures()

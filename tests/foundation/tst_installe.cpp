@@ -53,10 +53,10 @@ private slots:
     {
         // The samples are there, every exercise may be changed, and a new
         // one is written, read, erased.
-        const QStringList entrees = lister_exercices(etat);
+        const QList<Entree> entrees = lister_entrees(etat);
         QVERIFY(entrees.size() >= 3);
-        for (const QString &entree : entrees) {
-            const QString f = fichier_de_l_entree(etat, entree).value_or(entree);
+        for (const Entree &entree : entrees) {
+            const QString f = dossier_exercices(etat) + u'/' + entree.fichier;
             QVERIFY2(QFileInfo(f).isWritable(), qPrintable(f));
         }
         const QString chemin = dossier_exercices(etat) + QStringLiteral("/ESSAI.TRO");
@@ -65,7 +65,7 @@ private slots:
         QVERIFY(remplacer_fichier(chemin, octets));
         partage_avec_le_groupe(chemin);
         QCOMPARE(lire(chemin), octets);
-        QVERIFY(lister_exercices(etat).join(u'\n').contains(QStringLiteral("ESSAI.TRO")));
+        QVERIFY(lignes(lister_entrees(etat)).join(u'\n').contains(QStringLiteral("ESSAI.TRO")));
         QVERIFY(supprimer_fichier(chemin));
         QVERIFY(!QFileInfo::exists(chemin));
     }

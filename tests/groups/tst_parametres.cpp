@@ -7,6 +7,7 @@
 #include "editor/editeur.h"
 #include "exercise/exercice.h"
 #include "foundation/c_fic.h"
+#include "foundation/c_fic_ui.h"
 #include "foundation/formes.h"
 #include "foundation/global.h"
 #include "foundation/label_bouton.h"
@@ -23,6 +24,7 @@
 #include "signin/ouvrir.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -575,7 +577,7 @@ private slots:
         QString texte;
         repondre_message(QMessageBox::Ok, &texte);
         QTest::mouseClick(f.btn_ok, Qt::LeftButton);
-        QCOMPARE(texte, p.etat.libelle(906));
+        QCOMPARE(texte, p.etat.libelle(906) + p.etat.saut_ligne + protege); // which file failed
         QVERIFY(f.isVisible());
         QCOMPARE(f.Saisie_NomGroupe->text(), QStringLiteral("Nouveau"));
         QCOMPARE(lire(protege), reglages ? avantR : avantL);
@@ -584,6 +586,153 @@ private slots:
         QVERIFY(!f.isVisible());
         QCOMPARE(lire(p.reglages()), QByteArray("Nouveau\r\n-\r\n 0 \r\n"));
         QCOMPARE(lire(p.liste()), octets_liste("11", {kTout[0], kTout[1]}));
+    }
+
+    // When the list file cannot be written before New or an edit, caption
+    // 906 names it and the window keeps its lists as the teacher left them.
+    void movesKeptWhenTheListCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("nouveau");
+        QTest::newRow("new") << true;
+        QTest::newRow("edit") << false;
+    }
+    void movesKeptWhenTheListCannotBeWritten()
+    {
+        QFETCH(bool, nouveau);
+        Poste p;
+        const QByteArray avant = octets_liste("11", {kTout[1]});
+        ecrire(p.liste(), avant);
+        QVERIFY(QFile::setPermissions(p.liste(), QFile::ReadOwner | QFile::ReadGroup));
+        parametres f(p.etat);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        cliquer_ligne(f.Liste_source, 0, Qt::NoModifier); // Addition
+        QTest::mouseClick(f.btn_ajouter, Qt::LeftButton);
+        cliquer_ligne(f.Liste_retenus, 1, Qt::NoModifier); // Conjugaison
+        QTest::mouseClick(f.btn_retirer, Qt::LeftButton);
+        QString texte;
+        const auto editeur = [](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); };
+        if (nouveau) {
+            enchainer({bouton(QMessageBox::Ok, &texte), editeur});
+            QTest::mouseClick(f.btn_nouveau, Qt::LeftButton);
+        } else {
+            enchainer({editeur, bouton(QMessageBox::Ok, &texte)});
+            double_clic(f.Liste_source, 2); // Le chat
+        }
+        QFile::setPermissions(p.liste(), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(lire(p.liste()), avant);
+        QCOMPARE(textes(f.Liste_retenus), QStringList{kTout[0]});
+        QCOMPARE(textes(f.Liste_source), (QStringList{kTout[1], kTout[2], kTout[3], kTout[4], kTout[5]}));
+        QCOMPARE(f.Etiqu_retenus->text(), QStringLiteral("Exercices proposés (1)"));
+        QCOMPARE(texte, p.etat.libelle(906) + p.etat.saut_ligne + p.liste());
+        QTest::mouseClick(f.btn_ok, Qt::LeftButton);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(lire(p.liste()), octets_liste("11", {kTout[0]}));
+    }
+
+    // A list file edited on another system, with LF line ends, shows its
+    // entries, and OK writes them back with CR LF.
+    void listFileWithLfLineEnds()
+    {
+        Poste p;
+        ecrire(p.liste(), "01\n" + toCp1252(kTout[3]) + "\n" + toCp1252(kTout[0]) + "\n");
+        parametres f(p.etat);
+        f.show();
+        QCOMPARE(textes(f.Liste_retenus), (QStringList{kTout[0], kTout[3]}));
+        QVERIFY(!f.Coche_son->isChecked() && f.Coche_impression->isChecked());
+        QTest::mouseClick(f.btn_ok, Qt::LeftButton);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(lire(p.liste()), octets_liste("01", {kTout[0], kTout[3]}));
+    }
+
+    // Two files whose names differ only in case: each entry acts on the
+    // file it was listed from.
+    void namesDifferingInCase()
+    {
+        Poste p;
+        ecrire(p.exercices + "chat.TRO", "Un chat\r\nLe <minou> dort.\r\n");
+        const QString petit = entree("Un chat", "CHAT.TRO");
+        QList<QUrl> ouverts;
+        const Opener avant = replaceOpener([&](const QUrl &u) { ouverts << u; return true; });
+        parametres f(p.etat);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(textes(f.Liste_source).value(5), petit);
+        QCOMPARE(textes(f.Liste_source).value(3), kTout[3]);
+
+        cliquer_ligne(f.Liste_source, 5, Qt::NoModifier);
+        QTest::mouseClick(f.Btn_ImprimerSelection, Qt::LeftButton);
+        const QByteArray rapport = lire(dossier_temp() + "VELM_Sortie.rtf");
+        QVERIFY(rapport.contains("minou"));
+        QVERIFY(!rapport.contains("Le <chat> dort"));
+        replaceOpener(avant);
+
+        QString edite;
+        quand_modal(
+            [&](QWidget *w) {
+                edite = p.etat.fichier_courant;
+                QTest::keyClick(w, Qt::Key_Escape);
+            },
+            QStringLiteral("Editeur"));
+        double_clic(f.Liste_source, 5);
+        QCOMPARE(edite, p.exercices + "chat.TRO");
+
+        cliquer_ligne(f.Liste_source, 5, Qt::NoModifier);
+        repondre_message(QMessageBox::Yes);
+        QTest::mouseClick(f.btn_effacer, Qt::LeftButton);
+        QVERIFY(!QFile::exists(p.exercices + "chat.TRO"));
+        QCOMPARE(lire(p.exercices + "CHAT.TRO"), QByteArray("Le chat\r\nLe <chat> dort.\r\n"));
+        QCOMPARE(textes(f.Liste_source), kTout);
+        QTest::keyClick(&f, Qt::Key_Escape);
+    }
+
+    // A line end in pasted text becomes a space in the one-line name box.
+    void pasteIntoGroupName_data()
+    {
+        QTest::addColumn<QString>("presse");
+        QTest::newRow("LF") << "CM1\nLilas\n";
+        QTest::newRow("CR LF") << "CM1\r\nLilas\r\n";
+        QTest::newRow("CR") << "CM1\rLilas\r";
+    }
+    void pasteIntoGroupName()
+    {
+        QFETCH(QString, presse);
+        Poste p;
+        parametres f(p.etat);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.Saisie_NomGroupe->setFocus();
+        f.Saisie_NomGroupe->selectAll();
+        QGuiApplication::clipboard()->setText(presse);
+        QTest::keyClick(f.Saisie_NomGroupe, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.Saisie_NomGroupe->text(), QStringLiteral("CM1 Lilas"));
+        QTest::keyClick(&f, Qt::Key_Escape);
+    }
+
+    // A current row that is not selected looks like any other row: the
+    // list shows exactly what the selection commands act on.
+    void currentRowIsNotShownSelected()
+    {
+        Poste p;
+        parametres f(p.etat);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.Liste_source->setFocus();
+        QVERIFY(f.Liste_source->currentIndex().isValid());
+        QVERIFY(!selection_presente(*f.Liste_source));
+        const QImage image = f.Liste_source->viewport()->grab().toImage();
+        image.save(QStringLiteral("parametres-ligne-courante.png"));
+        const int x = f.Liste_source->viewport()->width() - 8;
+        const QRect courante = f.Liste_source->visualRect(f.Liste_source->currentIndex());
+        const QRect autre = f.Liste_source->visualRect(f.Liste_source->model()->index(courante.y() == 0 ? 1 : 0, 0));
+        const qreal r = f.Liste_source->devicePixelRatioF();
+        // Past the end of the text, within each row.
+        QCOMPARE(image.pixelColor(int(x * r), int(courante.center().y() * r)),
+                 image.pixelColor(int(x * r), int(autre.center().y() * r)));
+        QString texte;
+        repondre_message(QMessageBox::Ok, &texte);
+        QTest::mouseClick(f.Btn_ImprimerSelection, Qt::LeftButton);
+        QCOMPARE(texte, p.etat.libelle(317));
     }
 
     // Files of any content open the window; a folder with unreadable

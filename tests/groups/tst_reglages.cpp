@@ -7,6 +7,7 @@
 #include "foundation/global.h"
 #include "groups/reglages.h"
 #include "platform/codepage.h"
+#include "platform/lines.h"
 
 #include <QDir>
 #include <QTest>
@@ -135,6 +136,11 @@ private slots:
                    + "C:A.TRO\r\n" + QByteArray("x").leftJustified(45) + "..\r\nshort\r\n"
             << 1 << 1 << QStringList{};
         QTest::newRow("empty file") << QByteArray() << 0 << 0 << QStringList{};
+        // Edited on another system: a lone LF ends a line too.
+        QTest::newRow("LF line ends") << "10\n" + a + "\n" + b + "\n" << 1 << 0
+                                      << QStringList{QString::fromLatin1(a), QString::fromLatin1(b)};
+        QTest::newRow("mixed line ends") << "01\r\n" + a + "\n" + b << 0 << 1
+                                         << QStringList{QString::fromLatin1(a), QString::fromLatin1(b)};
     }
 
     void exerciseListFile()
@@ -153,6 +159,28 @@ private slots:
         QTEST(l->options.journal, "journal");
         QTEST(l->entrees, "entrees");
         QVERIFY(!lire_liste_exercices(a.etat, fichier_liste_exercices(a.etat, 3)));
+    }
+
+    // A title is read from a bounded prefix: a 4 GB file without a line end
+    // (sparse) lists like any other, at the cost of a short one.
+    void hugeExerciseFile()
+    {
+        AppliTemporaire a;
+        const QString dossier = dossier_exercices(a.etat) + u'/';
+        QVERIFY(QDir().mkpath(dossier));
+        QFile f(dossier + "GEANT.TRO");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(QByteArray(3 * kFirstLineLimit, 'T')) == 3 * kFirstLineLimit);
+        QVERIFY(f.resize(qint64(4) << 30));
+        f.close();
+        ecrire(dossier + "A.TRO", "Court\r\n");
+        const std::optional<QByteArray> titre = readFirstLine(dossier + "GEANT.TRO");
+        QVERIFY(titre);
+        QCOMPARE(titre->size(), kFirstLineLimit);
+        QStringList entrees = lignes(lister_entrees(a.etat));
+        trier_entrees(entrees);
+        QCOMPARE(entrees, (QStringList{entree_exercice(u"Court", u"A.TRO"),
+                                       entree_exercice(QString(45, u'T'), u"GEANT.TRO")}));
     }
 
     void writingExerciseList()
@@ -184,15 +212,18 @@ private slots:
         ecrire(dossier + "vide.tro", "");
         ecrire(dossier + "notes.txt", "Pas un exercice\r\n");
         QVERIFY(QDir().mkpath(dossier + "dossier.tro"));
-        QStringList entrees = lister_exercices(a.etat);
-        trier_entrees(entrees);
+        QList<Entree> reelles = lister_entrees(a.etat);
+        trier_entrees(reelles);
         const QStringList attendues = {cadrer_gauche(u"", 45) + "VIDE.TRO", QString(45, u'L') + "LONG.TRO",
                                        cadrer_gauche(u"Même titre", 45) + "AA.TRO",
                                        cadrer_gauche(u"Même titre", 45) + "ZZ.TRO"};
-        QCOMPARE(entrees, attendues);
+        QCOMPARE(lignes(reelles), attendues);
+        // Each entry keeps the name the folder holds, case and all.
+        QCOMPARE(reelles[1].fichier, QStringLiteral("long.Tro"));
+        QCOMPARE(fichier_de_l_entree(a.etat, reelles[3]), std::optional(dossier + "zz.tro"));
         QStringList retenus = {attendues[2].toLower()};
         QCOMPARE(remplir_source(a.etat, retenus).size(), 3);
-        QVERIFY(!remplir_source(a.etat, retenus).contains(attendues[2]));
+        QVERIFY(!lignes(remplir_source(a.etat, retenus)).contains(attendues[2]));
     }
 
     // Moves between the two sorted lists: every selected row once, in

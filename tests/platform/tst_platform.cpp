@@ -105,10 +105,11 @@ private slots:
             got.append(line.toByteArray());
         QCOMPARE(got, lines);
 
-        // The first line alone, read from a file, is the same line.
+        // The first line alone, read from a file, is the same line, up to
+        // the bound of a title.
         QTemporaryDir dir;
         ecrire(dir.filePath("f"), data);
-        QCOMPARE(readFirstLine(dir.filePath("F")), std::optional(lines.value(0)));
+        QCOMPARE(readFirstLine(dir.filePath("F")), std::optional(lines.value(0).left(kFirstLineLimit)));
         QCOMPARE(readFirstLine(dir.filePath("none")), std::nullopt);
     }
 

@@ -549,8 +549,9 @@ private slots:
         AppliTemporaire a;
         a.etat.nom_eleve = QStringLiteral("Zoé");
         a.etat.fichier_courant = QStringLiteral("old");
-        const QStringList entrees = {cadrer_gauche(u"Le temps", 45) + "B.TRO", cadrer_gauche(u"le chat", 45) + "Z.TRO",
-                                     cadrer_gauche(u"Le chat", 45) + "A.TRO"};
+        const QList<Entree> entrees = {entree_lue(cadrer_gauche(u"Le temps", 45) + "B.TRO"),
+                                       entree_lue(cadrer_gauche(u"le chat", 45) + "Z.TRO"),
+                                       entree_lue(cadrer_gauche(u"Le chat", 45) + "A.TRO")};
         ouvrir o(a.etat, entrees);
         o.show();
         QVERIFY(QTest::qWaitForWindowExposed(&o));
@@ -591,6 +592,27 @@ private slots:
         QTest::mouseClick(clic.Liste_disponibles->viewport(), Qt::LeftButton, {},
                           clic.Liste_disponibles->visualItemRect(clic.Liste_disponibles->item(2)).center());
         QCOMPARE(a.etat.fichier_courant, QStringLiteral("B.TRO"));
+    }
+
+    // Without a list file the folder is offered, and an entry opens the file
+    // it was listed from, even when another name differs only in case.
+    void folderEntriesKeepTheirNames()
+    {
+        AppliTemporaire a;
+        const QString d = dossier_exercices(a.etat) + u'/';
+        QVERIFY(QDir().mkpath(d));
+        ecrire(d + "CHAT.TRO", "Le chat\r\nLe <chat> dort.\r\n");
+        ecrire(d + "chat.TRO", "Un chat\r\nLe <minou> dort.\r\n");
+        QStringList vus;
+        quand_modal([&](QWidget *w) {
+            auto *o = static_cast<ouvrir *>(w);
+            for (int i = 0; i < o->Liste_disponibles->count(); ++i)
+                vus << o->Liste_disponibles->item(i)->text();
+            o->Liste_disponibles->item(1)->setSelected(true);
+        });
+        QCOMPARE(ouvrir::choisir(a.etat, nullptr), QStringLiteral("chat.TRO"));
+        QCOMPARE(vus, (QStringList{cadrer_gauche(u"Le chat", 45) + "CHAT.TRO",
+                                   cadrer_gauche(u"Un chat", 45) + "CHAT.TRO"}));
     }
 
     // The hint of a slot follows its state.
