@@ -64,8 +64,7 @@ void EditeurUnMo(benchmark::State &state)
 {
     Donnees &d = donnees();
     for (auto _ : state) {
-        d.appli.etat.fichier_courant = QStringLiteral("1") + d.exercice;
-        velm::Editeur e(d.appli.etat);
+        velm::Editeur e(d.appli.etat, velm::ModeEditeur::Modifier, d.exercice);
         montrer_et_attendre(e);
     }
 }
@@ -88,8 +87,7 @@ void OuvreDixMille(benchmark::State &state)
 {
     Donnees &d = donnees();
     for (auto _ : state) {
-        d.appli.etat.fichier_import = QStringLiteral("1");
-        velm::ouvre o(d.appli.etat);
+        velm::ouvre o(d.appli.etat, velm::ModeOuvre::Ouvrir);
         montrer_et_attendre(o);
     }
 }

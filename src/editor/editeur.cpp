@@ -93,8 +93,9 @@ QString lire_texte(const QString &chemin, bool convertir)
 
 } // namespace
 
-Editeur::Editeur(EtatPartage &etat, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), etat_(etat)
+Editeur::Editeur(EtatPartage &etat, ModeEditeur mode, const QString &chemin, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), etat_(etat), mode_(mode),
+      chemin_(chemin)
 {
     Sablier sablier;
     setObjectName(QStringLiteral("Editeur"));
@@ -236,27 +237,24 @@ Editeur::Editeur(EtatPartage &etat, QWidget *parent)
     support_editeur->setGeometry(twips(120), haut + twips(120), twips(8835), twips(6135));
     centrer_sur_ecran(this, 0.7);
 
-    QString &courant = etat.fichier_courant;
-    if (courant.isEmpty()) {
+    if (mode == ModeEditeur::Nouveau) {
         nouveau();
-    } else if (courant.startsWith(u'0')) {
+    } else if (mode == ModeEditeur::Consulter) {
         Etiqu_explic->setText(u'\n' + etat.libelle(872));
         M_Edition->menuAction()->setVisible(false);
         M_Police->menuAction()->setVisible(false);
         for (QAction *a : {btn_Nouveau, btn_ouvrir, btn_import, Btn_Enregistrer, Btn_Enregistrersous, m_t1, m_t2})
             a->setVisible(false);
-        courant.remove(0, 1);
         legender(332);
-        charger_exercice(courant, false);
+        charger_exercice(chemin_, false);
         for (QWidget *w : {static_cast<QWidget *>(Saisie_titre), static_cast<QWidget *>(Saisie_exo),
                            static_cast<QWidget *>(saisie_aide)})
             w->setEnabled(false);
     } else {
-        courant.remove(0, 1);
-        charger_exercice(courant, false);
+        charger_exercice(chemin_, false);
         // A file that cannot be written is saved in the exercise folder.
-        if (etat_fichier(courant) != 0)
-            courant = dossier_exercices(etat) + u'/' + nom_de_fichier(courant);
+        if (etat_fichier(chemin_) != 0)
+            chemin_ = dossier_exercices(etat) + u'/' + nom_de_fichier(chemin_);
         legender(330);
     }
 }
@@ -282,7 +280,7 @@ void Editeur::preparer_menus()
 void Editeur::legender(int titre)
 {
     setWindowTitle(etat_.libelle(titre) + QStringLiteral(" : ")
-                   + QDir::toNativeSeparators(etat_.fichier_courant).toUpper());
+                   + QDir::toNativeSeparators(chemin_).toUpper());
 }
 
 bool Editeur::nouveau()
@@ -294,7 +292,7 @@ bool Editeur::nouveau()
         return false;
     etat_.hasard.seed(quint32(QTime::currentTime().msecsSinceStartOfDay()));
     const QString dossier = dossier_exercices(etat_);
-    etat_.fichier_courant = dossier + u'/' + nom_exercice_libre(dossier, etat_.libelle_fichier(801), etat_.hasard);
+    chemin_ = dossier + u'/' + nom_exercice_libre(dossier, etat_.libelle_fichier(801), etat_.hasard);
     legender(330);
     Saisie_titre->clear();
     Saisie_exo->clear();
@@ -307,19 +305,9 @@ bool Editeur::nouveau()
     return true;
 }
 
-std::optional<Editeur::FichierChoisi> Editeur::choisir_fichier(bool ouvrir)
+std::optional<FichierChoisi> Editeur::choisir_fichier(ModeOuvre mode)
 {
-    etat_.fichier_import = ouvrir ? QStringLiteral("1") : QString(); // open or import mode
-    ouvre(etat_, this).exec();
-    if (etat_.fichier_import.isEmpty())
-        return std::nullopt;
-    // The name is relative to the folder the dialog left current; the path
-    // is kept whole, so that nothing depends on that folder later.
-    const FichierChoisi choisi{QDir::current().absoluteFilePath(etat_.fichier_import.mid(1)),
-                               etat_.fichier_import.startsWith(u'1')};
-    if (!ouvrir)
-        etat_.fichier_import.remove(0, 1);
-    return choisi;
+    return ouvre::choisir(etat_, mode, this);
 }
 
 void Editeur::ouvrir()
@@ -328,10 +316,10 @@ void Editeur::ouvrir()
     // Declined: the old exercise stays (a text of spaces alone does not count).
     if (!sans_espaces(Saisie_exo->texte()).isEmpty())
         return;
-    const std::optional<FichierChoisi> choisi = choisir_fichier(true);
+    const std::optional<FichierChoisi> choisi = choisir_fichier(ModeOuvre::Ouvrir);
     if (!choisi)
         return;
-    etat_.fichier_courant = choisi->chemin; // Save writes back there
+    chemin_ = choisi->chemin; // Save writes back there
     legender(330);
     charger_exercice(choisi->chemin, choisi->convertir);
 }
@@ -342,7 +330,7 @@ void Editeur::importer()
     if (!sans_espaces(Saisie_exo->texte()).isEmpty())
         return;
     // Only read: Save makes a new exercise under the name New gave.
-    if (const std::optional<FichierChoisi> choisi = choisir_fichier(false))
+    if (const std::optional<FichierChoisi> choisi = choisir_fichier(ModeOuvre::Importer))
         charger_exercice(choisi->chemin, choisi->convertir);
 }
 
@@ -355,9 +343,8 @@ ExerciceEdite Editeur::exercice() const
     return x;
 }
 
-bool Editeur::enregistrer_exercice()
+bool Editeur::enregistrer_vers(const QString &chemin)
 {
-    const QString &chemin = etat_.fichier_courant;
     // Through a temporary file: a failure leaves the old file whole, and the
     // window keeps what was typed. The message names the file.
     const int echec = etat_fichier(chemin) == -1                             ? 347
@@ -371,23 +358,21 @@ bool Editeur::enregistrer_exercice()
 
 void Editeur::enregistrer_sous()
 {
-    const QString avant = etat_.fichier_courant;
-    const QString chemin = enregistrer::choisir(etat_, this);
-    if (!chemin.isEmpty()
-        && (!fichier_existe(chemin)
-            || message(this, QDir::toNativeSeparators(chemin) + u' ' + etat_.libelle(342), etat_.libelle(330),
+    const QString chemin = enregistrer::choisir(etat_, chemin_, this);
+    if (chemin.isEmpty()
+        || (fichier_existe(chemin)
+            && message(this, QDir::toNativeSeparators(chemin) + u' ' + etat_.libelle(342), etat_.libelle(330),
                        Icone::Erreur, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
-                   == QMessageBox::Yes)) {
-        enregistrer_exercice();
-        legender(330);
+                   != QMessageBox::Yes))
         return;
-    }
-    etat_.fichier_courant = avant;
+    chemin_ = chemin;
+    enregistrer_vers(chemin);
+    legender(330);
 }
 
 void Editeur::quitter()
 {
-    if (Saisie_titre->isEnabled() && Saisie_exo->longueur() > 5
+    if (mode_ != ModeEditeur::Consulter && Saisie_exo->longueur() > 5
         && message(this, etat_.libelle(341), etat_.libelle(330), Icone::Information,
                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
                != QMessageBox::Yes)
@@ -558,7 +543,7 @@ void Editeur::inserer_fichier()
     QWidget *w = zone_active();
     if (!w)
         return;
-    const std::optional<FichierChoisi> choisi = choisir_fichier(false);
+    const std::optional<FichierChoisi> choisi = choisir_fichier(ModeOuvre::Importer);
     if (!choisi)
         return;
     const QString texte = lire_texte(choisi->chemin, choisi->convertir);

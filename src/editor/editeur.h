@@ -2,6 +2,7 @@
 // The exercise editor: a title, the text with its gaps, a help text and the
 // display options of one exercise file, written, opened, imported from a
 // text file or only looked at.
+#include "editor/ouvre.h"
 #include "exercise/exercice.h"
 
 #include <QDialog>
@@ -22,13 +23,18 @@ class Forme;
 class LabelBouton;
 class TexteCp1252;
 
+// A new exercise, an exercise to edit, or one only looked at.
+enum class ModeEditeur { Nouveau, Modifier, Consulter };
+
 class Editeur final : public QDialog {
     Q_OBJECT
 public:
-    // Opens on fichier_courant: empty for a new exercise, "1" and a path to
-    // edit that exercise, "0" and a path to look at it only. Shown with
-    // exec(); fichier_courant is left holding the last current path.
-    explicit Editeur(EtatPartage &etat, QWidget *parent = nullptr);
+    // `chemin` is the exercise to edit or look at. Shown with exec().
+    Editeur(EtatPartage &etat, ModeEditeur mode, const QString &chemin = {}, QWidget *parent = nullptr);
+
+    // Where Save writes: the file opened, New's free name, or Save as's.
+    const QString &chemin() const { return chemin_; }
+    ModeEditeur mode() const { return mode_; }
 
     static constexpr int kCaracteres = 12;
 
@@ -57,7 +63,9 @@ public:
     bool nouveau();
     void ouvrir();
     void importer();
-    bool enregistrer_exercice();
+    bool enregistrer_exercice() { return enregistrer_vers(chemin_); }
+    // Writes the exercise to that file; false, with a message, when it fails.
+    bool enregistrer_vers(const QString &chemin);
     void enregistrer_sous();
     void quitter();
     // Loads an exercise file over what the window shows; `convertir` reads
@@ -76,12 +84,8 @@ protected:
     void reject() override;
 
 private:
-    struct FichierChoisi {
-        QString chemin;
-        bool convertir = false;
-    };
     // The import dialog in open or import mode; nothing after Cancel.
-    std::optional<FichierChoisi> choisir_fichier(bool ouvrir);
+    std::optional<FichierChoisi> choisir_fichier(ModeOuvre mode);
     void preparer_menus();
     void legender(int titre);
     void preparer_edition();
@@ -99,6 +103,8 @@ private:
     ExerciceEdite exercice() const;
 
     EtatPartage &etat_;
+    const ModeEditeur mode_;
+    QString chemin_;
     ExerciceEdite options_; // the marks: font, bold, size, languages
 };
 

@@ -53,7 +53,7 @@ public:
 
 } // namespace
 
-enregistrer::enregistrer(EtatPartage &etat, QWidget *parent)
+enregistrer::enregistrer(EtatPartage &etat, const QString &actuel, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), etat_(etat)
 {
     setObjectName(QStringLiteral("enregistrer"));
@@ -71,7 +71,7 @@ enregistrer::enregistrer(EtatPartage &etat, QWidget *parent)
     saisie_nom->setGeometry(twipsRect(300, 540, 2055, 315));
     saisie_nom->setMaxLength(kLongueurNom);
     setTextColor(saisie_nom, bgrColor(0x00800000));
-    saisie_nom->setText(nom_de_fichier(etat.fichier_courant).left(kLongueurNom));
+    saisie_nom->setText(nom_de_fichier(actuel).left(kLongueurNom));
     // After the proposal, which stays as the current name is.
     saisie_nom->setValidator(new ValidateurNom(saisie_nom));
     Etiqu_nom->setBuddy(saisie_nom);
@@ -103,11 +103,11 @@ enregistrer::enregistrer(EtatPartage &etat, QWidget *parent)
     centrer_sur_ecran(this);
 }
 
-QString enregistrer::choisir(EtatPartage &etat, QWidget *parent)
+QString enregistrer::choisir(EtatPartage &etat, const QString &actuel, QWidget *parent)
 {
-    enregistrer dialogue(etat, parent);
+    enregistrer dialogue(etat, actuel, parent);
     dialogue.exec();
-    return etat.fichier_courant;
+    return dialogue.choix();
 }
 
 bool enregistrer::eventFilter(QObject *watched, QEvent *event)
@@ -156,13 +156,13 @@ void enregistrer::valider()
         message(this, etat_.libelle(343), etat_.libelle(330), Icone::Erreur);
         return;
     }
-    etat_.fichier_courant = chemin;
+    choix_ = chemin;
     accept();
 }
 
 void enregistrer::annuler()
 {
-    etat_.fichier_courant.clear();
+    choix_.clear();
     QDialog::reject();
 }
 

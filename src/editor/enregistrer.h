@@ -4,8 +4,8 @@
 //
 // The save-as dialog: a file name in the exercise folder, typed in upper case
 // from file-name characters only, or taken from the files already there. A
-// new name is proved by creating and deleting it. The answer is the full path
-// in fichier_courant, empty after Cancel.
+// new name is proved by creating and deleting it. It answers through
+// `choisir`.
 #include <QDialog>
 
 class QLabel;
@@ -20,11 +20,12 @@ struct EtatPartage;
 class enregistrer final : public QDialog {
     Q_OBJECT
 public:
-    enregistrer(EtatPartage &etat, QWidget *parent = nullptr);
+    // Proposes the name of the file `actuel`.
+    enregistrer(EtatPartage &etat, const QString &actuel, QWidget *parent = nullptr);
 
-    // Shows the dialog proposing the name of fichier_courant; returns the
-    // chosen path (also left in fichier_courant), empty when cancelled.
-    static QString choisir(EtatPartage &etat, QWidget *parent);
+    // Shows the dialog; the chosen path, empty when cancelled.
+    static QString choisir(EtatPartage &etat, const QString &actuel, QWidget *parent);
+    const QString &choix() const { return choix_; }
 
     QLabel *Etiqu_nom;
     QLineEdit *saisie_nom;
@@ -41,6 +42,7 @@ private:
     void annuler();
 
     EtatPartage &etat_;
+    QString choix_;
 };
 
 } // namespace velm

@@ -47,9 +47,8 @@ QString dossier_documents(const EtatPartage &etat)
     return {};
 }
 
-ouvre::ouvre(EtatPartage &etat, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      etat_(etat)
+ouvre::ouvre(EtatPartage &etat, ModeOuvre mode, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("ouvre"));
     setWindowTitle(etat.libelle(338));
@@ -116,7 +115,7 @@ ouvre::ouvre(EtatPartage &etat, QWidget *parent)
     connect(btn_ok, &QPushButton::clicked, this, &ouvre::valider);
     connect(btn_abandonner, &QPushButton::clicked, this, &ouvre::reject);
 
-    const bool ouvrir = etat.fichier_import == QStringLiteral("1");
+    const bool ouvrir = mode == ModeOuvre::Ouvrir;
     Coche_convertir->setChecked(!ouvrir);
     const QString depart = ouvrir ? dossier_exercices(etat) : dossier_documents(etat);
     if (depart.isEmpty() || !dossier_accessible(depart) || !aller(depart))
@@ -128,7 +127,7 @@ ouvre::ouvre(EtatPartage &etat, QWidget *parent)
 bool ouvre::aller(const QString &dossier)
 {
     QDir d(dossier);
-    if (!d.exists() || !d.isReadable() || !QDir::setCurrent(d.absolutePath()))
+    if (!d.exists() || !d.isReadable())
         return false;
     dossier_ = QDir::cleanPath(d.absolutePath());
     // A long path keeps its end, the folder itself, in sight.
@@ -175,13 +174,20 @@ void ouvre::valider()
         QApplication::beep();
         return;
     }
-    etat_.fichier_import = (Coche_convertir->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) + choisi->text();
+    choix_ = FichierChoisi{QDir(dossier_).absoluteFilePath(choisi->text()), Coche_convertir->isChecked()};
     accept();
+}
+
+std::optional<FichierChoisi> ouvre::choisir(EtatPartage &etat, ModeOuvre mode, QWidget *parent)
+{
+    ouvre dialogue(etat, mode, parent);
+    dialogue.exec();
+    return dialogue.choix();
 }
 
 void ouvre::reject()
 {
-    etat_.fichier_import.clear(); // Cancel, Escape and the close box alike
+    choix_.reset(); // Cancel, Escape and the close box alike
     QDialog::reject();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The editor's open and import dialog: one file anywhere on the computer, by
 // volume, folder and name pattern, and whether its text is DOS text to
-// convert. The answer is in fichier_import: "1" (convert) or "0", then the
-// bare name of the file, relative to the process's current folder, which the
-// dialog leaves at the folder shown; empty after Cancel.
+// convert. It answers through `choisir`; the process's current folder is
+// never changed.
 #include <QDialog>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -17,12 +18,23 @@ namespace velm {
 
 struct EtatPartage;
 
+// Open starts in the exercise folder without conversion; import in the
+// documents folder, with it.
+enum class ModeOuvre { Ouvrir, Importer };
+
+struct FichierChoisi {
+    QString chemin; // absolute
+    bool convertir = false;
+};
+
 class ouvre final : public QDialog {
     Q_OBJECT
 public:
-    // fichier_import "1": open mode, in the exercise folder, no conversion;
-    // anything else: import mode, in the documents folder, conversion.
-    ouvre(EtatPartage &etat, QWidget *parent = nullptr);
+    ouvre(EtatPartage &etat, ModeOuvre mode, QWidget *parent = nullptr);
+
+    // Shows the dialog; nothing after Cancel.
+    static std::optional<FichierChoisi> choisir(EtatPartage &etat, ModeOuvre mode, QWidget *parent);
+    std::optional<FichierChoisi> choix() const { return choix_; }
 
     QLineEdit *saisie_filtre;
     QListWidget *liste_fichiers;
@@ -35,8 +47,8 @@ public:
 
     // The folder the lists show.
     QString dossier() const { return dossier_; }
-    // Moves both lists and the current folder there; false, changing
-    // nothing, when it cannot be read.
+    // Moves both lists there; false, changing nothing, when it cannot be
+    // read.
     bool aller(const QString &dossier);
 
 protected:
@@ -47,8 +59,8 @@ private:
     void choisir_volume(int index);
     void valider();
 
-    EtatPartage &etat_;
     QString dossier_;
+    std::optional<FichierChoisi> choix_;
 };
 
 // Where the documents folder of caption 807 ("\Documents") is looked for on

@@ -63,9 +63,9 @@ QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, int 
 
 } // namespace
 
-void trous::executer(EtatPartage &etat, QWidget *parent)
+void trous::executer(EtatPartage &etat, const QString &chemin, QWidget *parent)
 {
-    const std::optional<Exercice> exercice = lire_exercice(etat.fichier_courant, etat.libelles);
+    const std::optional<Exercice> exercice = lire_exercice(chemin, etat.libelles);
     int refus = 0;
     if (!exercice)
         refus = 908;

@@ -26,9 +26,9 @@ class aide;
 class trous final : public QDialog {
     Q_OBJECT
 public:
-    // Opens the exercise named by fichier_courant and runs the window; an
-    // exercise that cannot be read or laid out is refused with a message.
-    static void executer(EtatPartage &etat, QWidget *parent = nullptr);
+    // Opens the exercise file and runs the window; an exercise that cannot
+    // be read or laid out is refused with a message.
+    static void executer(EtatPartage &etat, const QString &chemin, QWidget *parent = nullptr);
 
     // Loads the window on an exercise that is known to lay out (no defaut).
     trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent = nullptr);

@@ -15,7 +15,7 @@
 namespace velm {
 
 boite_saisie::boite_saisie(EtatPartage &etat, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), etat_(etat)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("boîte_saisie"));
     setWindowTitle(QString());
@@ -63,7 +63,6 @@ void boite_saisie::reject()
 void boite_saisie::fermer(const QString &reponse)
 {
     reponse_ = reponse;
-    etat_.fichier_courant = saisie_texte->echoMode() == QLineEdit::Normal ? reponse : QString();
     hide();
     QCoreApplication::processEvents();
     done(reponse.isEmpty() ? Rejected : Accepted);

@@ -10,8 +10,7 @@ namespace velm {
 struct EtatPartage;
 
 // The modal one-line prompt used for every password and short entry. Its
-// answer is the trimmed text after OK, empty after Cancel; a plain answer is
-// also left in fichier_courant, a masked one (a password) never is.
+// answer is the trimmed text after OK, empty after Cancel.
 class boite_saisie final : public QDialog {
     Q_OBJECT
 public:
@@ -34,7 +33,6 @@ protected:
 private:
     void fermer(const QString &reponse);
 
-    EtatPartage &etat_;
     QString reponse_;
 };
 

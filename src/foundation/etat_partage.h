@@ -29,8 +29,6 @@ struct EtatPartage {
 
     QString nom_eleve;
     QString fichier_resultats;
-    QString fichier_courant; // also the answer slot of dialogs
-    QString fichier_import;
 
     // Read from ressourc/velm.ini; none there means no master password.
     MotPasseMaitre mot_passe_maitre;

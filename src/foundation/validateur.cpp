@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QTextBlock>
 
+#include <algorithm>
+
 namespace velm {
 namespace {
 
@@ -39,6 +41,13 @@ QString filtrer(QStringView texte)
 
 QValidator::State ValidateurCp1252::validate(QString &input, int &pos) const
 {
+    const auto fin_de_ligne = [](QChar c) {
+        return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+    };
+    // Nearly always one line already: checked without a copy, which a giant
+    // title would make slow at every change of focus.
+    if (std::none_of(input.cbegin(), input.cend(), fin_de_ligne))
+        return std::all_of(input.cbegin(), input.cend(), admis) ? Acceptable : Invalid;
     // One line: a line end (LF, CR LF or CR) becomes a space, and the one
     // that closes a pasted text, just before the cursor, goes.
     QString ligne;
@@ -46,7 +55,7 @@ QValidator::State ValidateurCp1252::validate(QString &input, int &pos) const
     int curseur = pos;
     for (qsizetype i = 0; i < input.size(); ++i) {
         const QChar c = input[i];
-        if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+        if (fin_de_ligne(c)) {
             qsizetype fin = i + 1;
             if (c == u'\r' && fin < input.size() && input[fin] == u'\n')
                 ++fin;

@@ -446,33 +446,26 @@ bool parametres::ecrire_retenus_ou_signaler()
     return false;
 }
 
-void parametres::montrer_editeur(const QString &mode)
-{
-    etat_.fichier_courant = mode;
-    Editeur editeur(etat_, this);
-    editeur.exec();
-}
-
 void parametres::modifier(const Entree &entree)
 {
     const std::optional<QString> fichier = fichier_de_l_entree(etat_, entree);
     if (!fichier)
         return;
-    montrer_editeur(u'1' + *fichier);
+    Editeur(etat_, ModeEditeur::Modifier, *fichier, this).exec();
     recharger(ecrire_retenus_ou_signaler());
 }
 
 void parametres::consulter(const Entree &entree)
 {
     if (const std::optional<QString> fichier = fichier_de_l_entree(etat_, entree))
-        montrer_editeur(u'0' + *fichier);
+        Editeur(etat_, ModeEditeur::Consulter, *fichier, this).exec();
 }
 
 void parametres::nouveau()
 {
     QCoreApplication::processEvents();
     const bool ecrite = ecrire_retenus_ou_signaler();
-    montrer_editeur({});
+    Editeur(etat_, ModeEditeur::Nouveau, {}, this).exec();
     recharger(ecrite);
     QCoreApplication::processEvents();
 }

@@ -83,7 +83,6 @@ private:
     void deplacer(QListView *de_liste, QList<Entree> &de, QListView *vers_liste, QList<Entree> &vers);
     void modifier(const Entree &entree);  // double click in Liste_source
     void consulter(const Entree &entree); // double click in Liste_retenus
-    void montrer_editeur(const QString &mode);
     // Lists the folder again, and reads the chosen list back from its file
     // unless that file could not be written.
     void recharger(bool relire_retenus);

@@ -630,11 +630,11 @@ void Choix_elv::connecter_eleve()
     if (entre) {
         support_noms->hide();
         support_titre->hide();
-        if (!ouvrir::choisir(etat_, this).isEmpty()) {
-            etat_.fichier_courant = dossier_exercices(etat_) + u'/' + etat_.fichier_courant;
-            if (fichier_existe(etat_.fichier_courant)) {
+        if (const QString nom = ouvrir::choisir(etat_, this); !nom.isEmpty()) {
+            const QString chemin = dossier_exercices(etat_) + u'/' + nom;
+            if (fichier_existe(chemin)) {
                 QCoreApplication::processEvents();
-                trous::executer(etat_, this);
+                trous::executer(etat_, chemin, this);
             }
         }
         support_noms->show();

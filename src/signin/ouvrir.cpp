@@ -40,25 +40,20 @@ QString ouvrir::choisir(EtatPartage &etat, QWidget *parent)
     // fallback always in the window.
     if (entrees.isEmpty())
         entrees = lister_avec_sablier(etat);
-    if (entrees.size() == 1 && !repli) {
-        etat.fichier_courant = entrees.first().fichier;
-        return etat.fichier_courant;
-    }
+    if (entrees.size() == 1 && !repli)
+        return entrees.first().fichier;
     ouvrir fenetre(etat, entrees, parent);
     fenetre.exec();
-    return etat.fichier_courant;
+    return fenetre.choix();
 }
 
 ouvrir::ouvrir(EtatPartage &etat, const QList<Entree> &entrees, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      etat_(etat)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("ouvrir"));
     setWindowTitle(etat.libelle(300) + QStringLiteral(" - ") + etat.nom_eleve);
     setFixedSize(twips(7050), twips(5295));
     setBackgroundColor(this, qbColor(7));
-    etat.fichier_courant.clear();
-
     Liste_disponibles = new QListWidget(this);
     Liste_disponibles->setObjectName(QStringLiteral("Liste_disponibles"));
     Liste_disponibles->setGeometry(twipsRect(120, 120, 6795, 4620));
@@ -111,14 +106,14 @@ void ouvrir::choisir_entree()
     const QList<QListWidgetItem *> choix = Liste_disponibles->selectedItems();
     if (choix.isEmpty())
         return;
-    etat_.fichier_courant = fichiers_.value(Liste_disponibles->row(choix.first()));
+    choix_ = fichiers_.value(Liste_disponibles->row(choix.first()));
     accept();
 }
 
 void ouvrir::done(int resultat)
 {
     if (resultat != Accepted)
-        etat_.fichier_courant.clear();
+        choix_.clear();
     hide();
     QCoreApplication::processEvents();
     QDialog::done(resultat);

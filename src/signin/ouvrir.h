@@ -1,6 +1,5 @@
 #pragma once
-// The exercise list window: the exercises offered to the pupil's group; the
-// choice comes back in fichier_courant.
+// The exercise list window: the exercises offered to the pupil's group.
 #include "groups/reglages.h"
 
 #include <QDialog>
@@ -21,8 +20,10 @@ public:
 
     // Builds the group's list (its exercise list file, or the whole folder),
     // and lets the pupil choose unless a single exercise is offered. Returns
-    // fichier_courant: the chosen file name, empty when none.
+    // the chosen file name, empty when none.
     static QString choisir(EtatPartage &etat, QWidget *parent = nullptr);
+    // The chosen file name, empty when none.
+    const QString &choix() const { return choix_; }
 
     QListWidget *Liste_disponibles;
     LabelBouton *btn_annuler;
@@ -37,8 +38,8 @@ protected:
 private:
     void choisir_entree();
 
-    EtatPartage &etat_;
     QStringList fichiers_; // the file of each row, as the folder names it
+    QString choix_;
 };
 
 } // namespace velm

@@ -134,7 +134,7 @@ private slots:
     {
         QFETCH(QString, nom);
         Poste p;
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Nouveau);
         QWidget *w = e.findChild<QWidget *>(nom);
         QVERIFY(w);
         QTEST(w->geometry(), "place");
@@ -148,7 +148,7 @@ private slots:
     void captionsAndMenus()
     {
         Poste p;
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Nouveau);
         const EtatPartage &t = p.etat;
         QCOMPARE(e.Etiqu_titre->text(), t.libelle(335));
         QCOMPARE(e.Etiqu_explic->text(), t.libelle(870) + "\n" + t.libelle(871));
@@ -185,9 +185,9 @@ private slots:
     void writeSaveAndReadBack()
     {
         Poste p;
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Nouveau);
         e.show();
-        const QString nouveau = p.etat.fichier_courant;
+        const QString nouveau = e.chemin();
         QVERIFY(nouveau.startsWith(p.exercices + u'/'));
         QCOMPARE(e.windowTitle(), titre_attendu(p.etat, 330, nouveau));
         QVERIFY(!QFileInfo::exists(nouveau)); // made by Save only
@@ -234,7 +234,7 @@ private slots:
         enchainer({nommer("essai.tro")});
         e.Btn_Enregistrersous->trigger();
         const QString chemin = p.fichier("ESSAI.TRO");
-        QCOMPARE(p.etat.fichier_courant, chemin);
+        QCOMPARE(e.chemin(), chemin);
         QCOMPARE(e.windowTitle(), titre_attendu(p.etat, 330, chemin));
         QCOMPARE(lire(chemin), QByteArray("Au marche \xdf\r\n"
                                           "Le chat <boit> du lait \xab\r\n"
@@ -257,9 +257,8 @@ private slots:
         QCOMPARE(x->trous[1].reponse, QStringLiteral("cæte"));
 
         // Opened again to edit: every box and mark back.
-        p.etat.fichier_courant = "1" + chemin;
-        Editeur f(p.etat);
-        QCOMPARE(p.etat.fichier_courant, chemin);
+        Editeur f(p.etat, ModeEditeur::Modifier, chemin);
+        QCOMPARE(f.chemin(), chemin);
         QCOMPARE(f.windowTitle(), titre_attendu(p.etat, 330, chemin));
         QCOMPARE(f.Saisie_titre->text(), x->titre);
         QCOMPARE(f.Saisie_exo->texte(), x->texte);
@@ -296,8 +295,7 @@ private slots:
         QFETCH(QByteArray, lignes);
         Poste p;
         ecrire(p.fichier("OPT.TRO"), "Titre\r\nTexte\r\n" + lignes);
-        p.etat.fichier_courant = "1" + p.fichier("OPT.TRO");
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Modifier, p.fichier("OPT.TRO"));
         int police = -1, taille = -1;
         for (int i = 0; i < 3; ++i) {
             if (e.btn_police[i]->isChecked())
@@ -319,10 +317,9 @@ private slots:
     {
         Poste p;
         ecrire(p.fichier("VU.TRO"), "Vu\r\nUn texte bien long\r\n@AAide\r\n@LE\r\n");
-        p.etat.fichier_courant = "0" + p.fichier("VU.TRO");
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Consulter, p.fichier("VU.TRO"));
         e.show();
-        QCOMPARE(p.etat.fichier_courant, p.fichier("VU.TRO"));
+        QCOMPARE(e.chemin(), p.fichier("VU.TRO"));
         QCOMPARE(e.windowTitle(), titre_attendu(p.etat, 332, p.fichier("VU.TRO")));
         QCOMPARE(e.Etiqu_explic->text(), "\n" + p.etat.libelle(872));
         QVERIFY(!e.M_Edition->menuAction()->isVisible() && !e.M_Police->menuAction()->isVisible());
@@ -351,10 +348,9 @@ private slots:
         const QString ailleurs = p.dossier("ailleurs") + "/LU.TRO";
         ecrire(ailleurs, "Lu\r\nTexte\r\n");
         QVERIFY(QFile::setPermissions(ailleurs, QFile::ReadOwner | QFile::ReadUser));
-        p.etat.fichier_courant = "1" + ailleurs;
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Modifier, ailleurs);
         QCOMPARE(e.Saisie_titre->text(), QStringLiteral("Lu"));
-        QCOMPARE(p.etat.fichier_courant, p.fichier("LU.TRO"));
+        QCOMPARE(e.chemin(), p.fichier("LU.TRO"));
         QCOMPARE(e.windowTitle(), titre_attendu(p.etat, 330, p.fichier("LU.TRO")));
         QVERIFY(e.enregistrer_exercice());
         QCOMPARE(lire(p.fichier("LU.TRO")), QByteArray("Lu\r\nTexte\r\n@P0\r\n@G1\r\n@T1\r\n"));
@@ -366,7 +362,7 @@ private slots:
     void newAsksFromSixCharacters()
     {
         Poste p;
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Nouveau);
         e.Saisie_exo->montrer("12345");
         e.Saisie_titre->setText("T");
         e.btn_espagnol->trigger();
@@ -378,21 +374,21 @@ private slots:
         QVERIFY(e.btn_taille[1]->isChecked());
 
         e.Saisie_exo->montrer("12\r\n34"); // a line break counts two
-        const QString courant = p.etat.fichier_courant;
+        const QString courant = e.chemin();
         for (const auto reponse : {QMessageBox::No, QMessageBox::Cancel}) {
             QString texte;
             repondre_message(reponse, &texte);
             e.btn_Nouveau->trigger();
             QCOMPARE(texte, p.etat.libelle(341));
             QCOMPARE(e.Saisie_exo->texte(), QStringLiteral("12\r\n34"));
-            QCOMPARE(p.etat.fichier_courant, courant);
+            QCOMPARE(e.chemin(), courant);
         }
         repondre_message(QMessageBox::Yes);
         e.btn_Nouveau->trigger();
         QCOMPARE(e.Saisie_exo->texte(), QString());
 
         QVERIFY(QRegularExpression("^[B-DF-HJ-NP-TV-XZ][AEIOUY][B-DF-HJ-NP-TV-XZ][AEIOUY]\\.TRO$")
-                    .match(nom_de_fichier(p.etat.fichier_courant))
+                    .match(nom_de_fichier(e.chemin()))
                     .hasMatch());
     }
 
@@ -401,17 +397,17 @@ private slots:
     {
         Poste p;
         ecrire(p.fichier("PRIS.TRO"), "Ancien\r\n");
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Nouveau);
         e.Saisie_titre->setText("Nouveau");
         e.Saisie_exo->montrer("Un texte");
-        const QString courant = p.etat.fichier_courant;
+        const QString courant = e.chemin();
         const QString titre = e.windowTitle();
         for (const auto reponse : {QMessageBox::No, QMessageBox::Cancel}) {
             QString question;
             enchainer({nommer("PRIS.TRO"), bouton(reponse, &question)});
             e.Btn_Enregistrersous->trigger();
             QCOMPARE(question, QDir::toNativeSeparators(p.fichier("PRIS.TRO")) + " " + p.etat.libelle(342));
-            QCOMPARE(p.etat.fichier_courant, courant);
+            QCOMPARE(e.chemin(), courant);
             QCOMPARE(e.windowTitle(), titre);
             QCOMPARE(lire(p.fichier("PRIS.TRO")), QByteArray("Ancien\r\n"));
         }
@@ -422,7 +418,7 @@ private slots:
         // Cancelled: the old path back.
         enchainer({[](QWidget *w) { w->findChild<QPushButton *>("btn_annuler")->click(); }});
         e.Btn_Enregistrersous->trigger();
-        QCOMPARE(p.etat.fichier_courant, p.fichier("PRIS.TRO"));
+        QCOMPARE(e.chemin(), p.fichier("PRIS.TRO"));
     }
 
     // A save that cannot be made says so, writes nothing, and keeps the
@@ -444,8 +440,7 @@ private slots:
         const QString chemin = p.fichier("VIEUX.TRO");
         const QByteArray ancien = "Vieux\r\n" + QByteArray(4000, 'v') + "\r\n";
         ecrire(chemin, ancien);
-        p.etat.fichier_courant = "1" + chemin;
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Modifier, chemin);
         e.show();
         e.Saisie_titre->setText("Neuf");
         e.Saisie_exo->montrer(QString(8000, u'n'));
@@ -465,10 +460,9 @@ private slots:
         } else {
             QVERIFY(QFile::setPermissions(p.exercices, QFile::ReadOwner | QFile::ExeOwner));
         }
-        p.etat.fichier_courant = lieu;
         QString texte, titre;
         repondre_message(QMessageBox::Ok, &texte, &titre);
-        const bool fait = e.enregistrer_exercice();
+        const bool fait = e.enregistrer_vers(lieu);
         limite.reset();
         QFile::setPermissions(p.exercices, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!fait);
@@ -489,7 +483,7 @@ private slots:
     {
         Poste p;
         {
-            Editeur e(p.etat);
+            Editeur e(p.etat, ModeEditeur::Nouveau);
             e.show();
             e.Saisie_exo->montrer("Six ca");
             repondre_message(QMessageBox::Cancel);
@@ -503,9 +497,9 @@ private slots:
             QVERIFY(!e.isVisible());
         }
         for (const char *nom : {"Saisie_exo", "Saisie_titre", "coche_aide"}) {
-            Editeur e(p.etat);
+            Editeur e(p.etat, ModeEditeur::Nouveau);
             e.show();
-            const QString chemin = p.etat.fichier_courant;
+            const QString chemin = e.chemin();
             e.Saisie_exo->montrer("Un long texte");
             auto *w = e.findChild<QWidget *>(nom);
             w->setFocus();
@@ -529,7 +523,7 @@ private slots:
     void fileMenuEnabling()
     {
         Poste p;
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Nouveau);
         e.show();
         QFETCH(bool, offert);
         e.Saisie_titre->setText(offert ? "" : "x"); // the opposite state first
@@ -567,7 +561,7 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(bool, presse_papiers);
         Poste p;
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Nouveau);
         e.show();
         QVERIFY(QTest::qWaitForWindowActive(&e));
         e.Saisie_titre->setText("Titre");
@@ -595,7 +589,7 @@ private slots:
     void clipboard()
     {
         Poste p;
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Nouveau);
         e.show();
         QVERIFY(QTest::qWaitForWindowActive(&e));
         e.Saisie_titre->setText("Titre");
@@ -643,7 +637,7 @@ private slots:
     {
         QFETCH(QString, presse);
         Poste p;
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Nouveau);
         e.show();
         QVERIFY(QTest::qWaitForWindowActive(&e));
         e.Saisie_titre->setFocus();
@@ -659,7 +653,7 @@ private slots:
     void paletteTyping()
     {
         Poste p;
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Nouveau);
         e.show();
         QVERIFY(QTest::qWaitForWindowActive(&e));
         e.btn_espagnol->trigger();
@@ -691,7 +685,7 @@ private slots:
     void helpBox()
     {
         Poste p;
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Nouveau);
         e.show();
         for (int i = 0; i < 2; ++i) {
             cliquer(e.coche_aide);
@@ -725,7 +719,7 @@ private slots:
         for (int b = 0x80; b <= 0xFF; ++b)
             hauts += char(b);
         ecrire(documents + "/dos.txt", "Cr\x88pes \x85 la cr\x8A" "me\r\n" + hauts + "\r\n@A\x87" "a\r\n");
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Nouveau);
         enchainer({choisir(documents, "dos.txt", convertir)});
         e.btn_import->trigger();
         QString attendu;
@@ -741,9 +735,9 @@ private slots:
             QCOMPARE(attendu.mid(0x9C - 0x80, 1), QStringLiteral("£"));
         }
         // Only read: the new exercise keeps the name New gave.
-        QCOMPARE(QFileInfo(p.etat.fichier_courant).path(), p.exercices);
-        QVERIFY(!QFileInfo::exists(p.etat.fichier_courant));
-        QCOMPARE(e.windowTitle(), titre_attendu(p.etat, 330, p.etat.fichier_courant));
+        QCOMPARE(QFileInfo(e.chemin()).path(), p.exercices);
+        QVERIFY(!QFileInfo::exists(e.chemin()));
+        QCOMPARE(e.windowTitle(), titre_attendu(p.etat, 330, e.chemin()));
     }
 
     // Open a file from another folder: the caption shows that folder, and
@@ -753,14 +747,15 @@ private slots:
         Poste p;
         const QString ailleurs = p.dossier("cle");
         ecrire(ailleurs + "/VIEUX.TRO", "Vieux\r\nUn texte\r\n@T0\r\n");
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Nouveau);
+        const QString ici = QDir::currentPath();
         enchainer({choisir(ailleurs, "VIEUX.TRO", false)});
         e.btn_ouvrir->trigger();
-        QCOMPARE(p.etat.fichier_courant, ailleurs + "/VIEUX.TRO");
+        QCOMPARE(QDir::currentPath(), ici); // the dialog leaves the process's folder alone
+        QCOMPARE(e.chemin(), ailleurs + "/VIEUX.TRO");
         QCOMPARE(e.windowTitle(), p.etat.libelle(330) + " : " + QDir::toNativeSeparators(ailleurs).toUpper()
                                       + QDir::separator() + "VIEUX.TRO");
         QVERIFY(e.btn_taille[0]->isChecked());
-        QDir::setCurrent(p.racine.path()); // the dialog's folder is not Save's
         e.Saisie_titre->setText("Vieux revu");
         QVERIFY(e.enregistrer_exercice());
         QCOMPARE(lire(ailleurs + "/VIEUX.TRO"), QByteArray("Vieux revu\r\nUn texte\r\n@P0\r\n@G1\r\n@T0\r\n"));
@@ -780,7 +775,7 @@ private slots:
         Poste p;
         const QString documents = p.dossier("docs");
         ecrire(documents + "/deux.txt", "Ligne \x82un\r\nLigne deux");
-        Editeur e(p.etat);
+        Editeur e(p.etat, ModeEditeur::Nouveau);
         e.show();
         QVERIFY(QTest::qWaitForWindowActive(&e));
         e.Saisie_exo->montrer("début fin");
@@ -818,8 +813,7 @@ private slots:
         Poste p;
         ecrire(p.fichier("MAL.TRO"), contenu);
         for (const char *mode : {"0", "1"}) {
-            p.etat.fichier_courant = mode + p.fichier("MAL.TRO");
-            Editeur e(p.etat);
+            Editeur e(p.etat, *mode == '0' ? ModeEditeur::Consulter : ModeEditeur::Modifier, p.fichier("MAL.TRO"));
             e.show();
             QVERIFY(QTest::qWaitForWindowExposed(&e));
             QVERIFY(e.btn_taille[0]->isChecked() + e.btn_taille[1]->isChecked() + e.btn_taille[2]->isChecked() == 1);

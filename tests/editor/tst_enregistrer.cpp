@@ -29,8 +29,8 @@ struct Dossier : AppliTemporaire {
         QDir().mkpath(exercices + "DOSSIER.TRO");
         ecrire(exercices + "abc.tro", "Titre\r\n");
         ecrire(exercices + "ZOO.TRO", "Zoo\r\n");
-        etat.fichier_courant = exercices + "ACTUEL.TRO";
     }
+    QString actuel() const { return exercices + "ACTUEL.TRO"; }
     QStringList fichiers() const
     {
         QStringList f = QDir(exercices).entryList(QDir::Files | QDir::Hidden);
@@ -58,7 +58,7 @@ private slots:
     {
         QFETCH(QString, nom);
         Dossier d;
-        enregistrer e(d.etat);
+        enregistrer e(d.etat, d.actuel());
         QWidget *w = e.findChild<QWidget *>(nom);
         QVERIFY(w);
         QTEST(w->geometry(), "place");
@@ -74,7 +74,7 @@ private slots:
     void keys()
     {
         Dossier d;
-        enregistrer e(d.etat);
+        enregistrer e(d.etat, d.actuel());
         e.show();
         e.saisie_nom->clear();
         e.saisie_nom->setFocus();
@@ -88,7 +88,7 @@ private slots:
         QTest::keyClick(e.saisie_nom, Qt::Key_Escape);
         QVERIFY(!e.isVisible());
         QCOMPARE(e.result(), int(QDialog::Rejected));
-        QVERIFY(d.etat.fichier_courant.isEmpty());
+        QVERIFY(e.choix().isEmpty());
         QCOMPARE(d.fichiers(), (QStringList{"ZOO.TRO", "abc.tro"}));
     }
 
@@ -97,7 +97,7 @@ private slots:
     void editingKeys()
     {
         Dossier d;
-        enregistrer e(d.etat);
+        enregistrer e(d.etat, d.actuel());
         e.show();
         QVERIFY(QTest::qWaitForWindowActive(&e));
         e.saisie_nom->setFocus();
@@ -124,16 +124,16 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), e.btn_ok);
         QTest::keyClick(e.btn_ok, Qt::Key_Space);
         QCOMPARE(e.result(), int(QDialog::Accepted));
-        QCOMPARE(d.etat.fichier_courant, d.exercices + "N.TRO");
+        QCOMPARE(e.choix(), d.exercices + "N.TRO");
 
-        enregistrer autre(d.etat);
+        enregistrer autre(d.etat, d.actuel());
         autre.show();
         QVERIFY(QTest::qWaitForWindowActive(&autre));
         autre.btn_annuler->setFocus();
         QTest::keyClick(autre.btn_annuler, Qt::Key_Return);
         QVERIFY(!autre.isVisible());
         QCOMPARE(autre.result(), int(QDialog::Rejected));
-        QVERIFY(d.etat.fichier_courant.isEmpty());
+        QVERIFY(autre.choix().isEmpty());
     }
 
     // However text enters the name box, it holds a plain name of the allowed
@@ -154,7 +154,7 @@ private slots:
         QFETCH(QString, voie);
         QFETCH(QString, texte);
         Dossier d;
-        enregistrer e(d.etat);
+        enregistrer e(d.etat, d.actuel());
         e.show();
         QVERIFY(QTest::qWaitForWindowExposed(&e));
         e.saisie_nom->setFocus();
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(e.saisie_nom->text(), nom);
         e.btn_ok->click();
         QCOMPARE(e.result(), int(QDialog::Accepted));
-        QCOMPARE(d.etat.fichier_courant, d.exercices + nom);
+        QCOMPARE(e.choix(), d.exercices + nom);
     }
 
     // The path itself is checked: a name that leaves the folder, however it
@@ -203,7 +203,7 @@ private slots:
     {
         QFETCH(QString, nom);
         Dossier d;
-        enregistrer e(d.etat);
+        enregistrer e(d.etat, d.actuel());
         e.show();
         e.saisie_nom->setValidator(nullptr); // past the box's own checks
         e.saisie_nom->setText(nom);
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(texte, d.etat.libelle(343));
         QVERIFY(e.isVisible());
         e.btn_annuler->click();
-        QVERIFY(d.etat.fichier_courant.isEmpty());
+        QVERIFY(e.choix().isEmpty());
         QVERIFY(!QFileInfo::exists(d.exercices + "../../PWN2"));
         QCOMPARE(d.fichiers(), (QStringList{"ZOO.TRO", "abc.tro"}));
     }
@@ -222,7 +222,7 @@ private slots:
     void existingFile()
     {
         Dossier d;
-        enregistrer e(d.etat);
+        enregistrer e(d.etat, d.actuel());
         e.show();
         QListWidgetItem *abc = e.liste_fichiers->findItems("abc.tro", Qt::MatchExactly).value(0);
         QVERIFY(abc);
@@ -232,7 +232,7 @@ private slots:
         e.grab().save(QStringLiteral("enregistrer.png"));
         e.btn_ok->click();
         QCOMPARE(e.result(), int(QDialog::Accepted));
-        QCOMPARE(d.etat.fichier_courant, d.exercices + "ABC.TRO");
+        QCOMPARE(e.choix(), d.exercices + "ABC.TRO");
         QCOMPARE(d.fichiers(), (QStringList{"ZOO.TRO", "abc.tro"}));
     }
 
@@ -253,7 +253,7 @@ private slots:
         QFETCH(QString, nom);
         QFETCH(bool, admis);
         Dossier d;
-        enregistrer e(d.etat);
+        enregistrer e(d.etat, d.actuel());
         e.show();
         e.saisie_nom->setText(nom);
         QString texte, titre;
@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(d.fichiers(), (QStringList{"ZOO.TRO", "abc.tro"}));
         if (admis) {
             QCOMPARE(e.result(), int(QDialog::Accepted));
-            QCOMPARE(d.etat.fichier_courant, d.exercices + nom.trimmed());
+            QCOMPARE(e.choix(), d.exercices + nom.trimmed());
             return;
         }
         QCOMPARE(texte, d.etat.libelle(343));
@@ -271,14 +271,14 @@ private slots:
         QVERIFY(e.isVisible());
         QCOMPARE(e.saisie_nom->text(), nom);
         e.btn_annuler->click();
-        QVERIFY(d.etat.fichier_courant.isEmpty());
+        QVERIFY(e.choix().isEmpty());
     }
 
     void missingFolder()
     {
         Dossier d;
         QVERIFY(QDir(d.exercices).removeRecursively());
-        enregistrer e(d.etat);
+        enregistrer e(d.etat, d.actuel());
         e.show();
         QCOMPARE(e.liste_fichiers->count(), 0);
         QString texte;

@@ -49,7 +49,7 @@ QListWidgetItem *element(QListWidget *liste, const QString &texte)
 
 class TestOuvre : public QObject {
     Q_OBJECT
-    const QString ici_ = QDir::currentPath(); // the dialog moves the current folder
+    const QString ici_ = QDir::currentPath();
 private slots:
     void places_data()
     {
@@ -68,7 +68,7 @@ private slots:
     {
         QFETCH(QString, nom);
         Poste p;
-        ouvre o(p.etat);
+        ouvre o(p.etat, ModeOuvre::Ouvrir);
         QWidget *w = o.findChild<QWidget *>(nom);
         QVERIFY(w);
         QTEST(w->geometry(), "place");
@@ -77,15 +77,14 @@ private slots:
     }
 
     // Open: the exercise folder, no conversion; a double click answers at
-    // once, relative to the current folder.
+    // once with the whole path. The process's folder never moves.
     void openMode()
     {
         Poste p;
-        p.etat.fichier_import = QStringLiteral("1");
-        ouvre o(p.etat);
+        ouvre o(p.etat, ModeOuvre::Ouvrir);
         o.show();
         QCOMPARE(o.dossier(), QDir(p.exercices).absolutePath());
-        QCOMPARE(QDir::currentPath(), o.dossier());
+        QCOMPARE(QDir::currentPath(), ici_);
         QCOMPARE(o.Etiq_chemin->toolTip(), o.dossier());
         QVERIFY(o.Etiq_chemin->text().endsWith(u"/EXO"));
         QVERIFY(!o.Coche_convertir->isChecked());
@@ -96,18 +95,18 @@ private slots:
         QTest::mouseClick(o.liste_fichiers->viewport(), Qt::LeftButton, {}, centre);
         QTest::mouseDClick(o.liste_fichiers->viewport(), Qt::LeftButton, {}, centre);
         QCOMPARE(o.result(), int(QDialog::Accepted));
-        QCOMPARE(p.etat.fichier_import, QStringLiteral("0B.TRO"));
-        QVERIFY(QFile::exists(p.etat.fichier_import.mid(1)));
+        QVERIFY(o.choix());
+        QCOMPARE(o.choix()->chemin, QDir(p.exercices).absoluteFilePath("B.TRO"));
+        QVERIFY(!o.choix()->convertir);
+        QVERIFY(QFile::exists(o.choix()->chemin));
     }
 
     // Import: the documents folder in the home folder, conversion on; a file
-    // in a subfolder reached through the folder list; that folder is the
-    // current one afterwards.
+    // in a subfolder reached through the folder list.
     void importModeAnotherFolder()
     {
         Poste p;
-        p.etat.fichier_import = QStringLiteral("0ANCIEN");
-        ouvre o(p.etat);
+        ouvre o(p.etat, ModeOuvre::Importer);
         o.show();
         QCOMPARE(o.dossier(), QDir(p.documents).absolutePath());
         QVERIFY(o.Coche_convertir->isChecked());
@@ -122,9 +121,10 @@ private slots:
         QCOMPARE(o.liste_repertoires->currentItem()->text(), QStringLiteral("dos"));
         o.liste_fichiers->setCurrentRow(0);
         QTest::keyClick(o.liste_fichiers, Qt::Key_Return);
-        QCOMPARE(p.etat.fichier_import, QStringLiteral("1VIEUX.TRO"));
-        QCOMPARE(QDir::currentPath(), QDir(p.documents + "/dos").absolutePath());
-        QCOMPARE(lire(p.etat.fichier_import.mid(1)), QByteArray("\x82t\x82\r\n"));
+        QVERIFY(o.choix() && o.choix()->convertir);
+        QCOMPARE(o.choix()->chemin, QDir(p.documents + "/dos").absoluteFilePath("VIEUX.TRO"));
+        QCOMPARE(QDir::currentPath(), ici_);
+        QCOMPARE(lire(o.choix()->chemin), QByteArray("\x82t\x82\r\n"));
     }
 
     // Without a documents folder to write in, the current folder.
@@ -133,8 +133,8 @@ private slots:
         Poste p;
         QVERIFY(QDir(p.documents).removeRecursively());
         QDir::setCurrent(p.exercices);
-        p.etat.fichier_import.clear();
-        ouvre o(p.etat);
+        ouvre o(p.etat, ModeOuvre::Importer);
+        QDir::setCurrent(ici_);
         if (dossier_documents(p.etat).isEmpty())
             QCOMPARE(o.dossier(), QDir(p.exercices).absolutePath());
         else // the application's volume has a documents folder of its own
@@ -147,14 +147,13 @@ private slots:
     void patternCancelAndVolumes()
     {
         Poste p;
-        p.etat.fichier_import = QStringLiteral("1");
-        ouvre o(p.etat);
+        ouvre o(p.etat, ModeOuvre::Ouvrir);
         o.show();
         o.saisie_filtre->setText(QStringLiteral("  *.XYZ "));
         QCOMPARE(o.liste_fichiers->count(), 0);
         o.btn_ok->click();
         QVERIFY(o.isVisible());
-        QCOMPARE(p.etat.fichier_import, QStringLiteral("1"));
+        QVERIFY(!o.choix());
         o.saisie_filtre->setText(QStringLiteral("a*"));
         QCOMPARE(o.liste_fichiers->count(), 1);
 
@@ -171,7 +170,7 @@ private slots:
 
         QTest::keyClick(o.saisie_filtre, Qt::Key_Escape);
         QVERIFY(!o.isVisible());
-        QVERIFY(p.etat.fichier_import.isEmpty());
+        QVERIFY(!o.choix());
     }
 };
 

@@ -38,16 +38,16 @@ struct Seance {
     AppliTemporaire appli;
     EtatPartage &etat = appli.etat;
     std::optional<trous> fenetre;
+    const QString chemin = etat.chemin_appli + QStringLiteral("essai.tro");
 
     explicit Seance(const QByteArray &exercice = kExercice)
     {
-        etat.fichier_courant = etat.chemin_appli + QStringLiteral("essai.tro");
-        ecrire(etat.fichier_courant, exercice);
+        ecrire(chemin, exercice);
         etat.nom_eleve = QStringLiteral("Léa {Martin}");
         etat.nom_groupe = QStringLiteral("CM1 \\ B");
         etat.fichier_resultats = QStringLiteral("EXO_0003.DAT");
         etat.option_journal = 1;
-        fenetre.emplace(etat, *lire_exercice(etat.fichier_courant, etat.libelles));
+        fenetre.emplace(etat, *lire_exercice(chemin, etat.libelles));
         fenetre->show();
     }
     QLineEdit *trou(int j) const { return fenetre->trou[j]; }
@@ -242,7 +242,7 @@ private slots:
         for (int i = 0; i < 8; ++i)
             QVERIFY(t.btn_car[i]->isVisible());
         QVERIFY(t.btn_aide->isVisible());
-        QTest::keyClicks(s.trou(0), lire_exercice(s.etat.fichier_courant, s.etat.libelles)->trous[0].reponse);
+        QTest::keyClicks(s.trou(0), lire_exercice(s.chemin, s.etat.libelles)->trous[0].reponse);
         QTest::keyClicks(s.trou(1), QStringLiteral("faux"));
         t.btn_verifier->click();
         QCOMPARE(s.champ(4), QStringLiteral("1"));
@@ -328,9 +328,9 @@ private slots:
         QFETCH(int, legende);
         AppliTemporaire a;
         a.etat.fichier_resultats = QStringLiteral("EXO_0000.DAT");
-        a.etat.fichier_courant = a.etat.chemin_appli + QStringLiteral("refus.tro");
+        const QString chemin = a.etat.chemin_appli + QStringLiteral("refus.tro");
         if (!contenu.isEmpty())
-            ecrire(a.etat.fichier_courant, contenu);
+            ecrire(chemin, contenu);
         QString texte;
         bool fenetre = false;
         quand_modal([&](QWidget *w) {
@@ -342,7 +342,7 @@ private slots:
                 w->close();
             }
         });
-        trous::executer(a.etat);
+        trous::executer(a.etat, chemin);
         QVERIFY(!fenetre);
         QCOMPARE(texte, a.etat.libelle(legende));
         QCOMPARE(QDir(a.etat.chemin_bilan).entryList(QDir::Files), QStringList());
@@ -370,8 +370,8 @@ private slots:
         QFETCH(QByteArray, contenu);
         const disposition::Pause pause; // such text cannot fit
         AppliTemporaire a;
-        a.etat.fichier_courant = a.etat.chemin_appli + QStringLiteral("odd.tro");
-        ecrire(a.etat.fichier_courant, contenu);
+        const QString chemin = a.etat.chemin_appli + QStringLiteral("odd.tro");
+        ecrire(chemin, contenu);
         QFETCH(bool, ouvre);
         QString ouvert;
         quand_modal([&](QWidget *w) {
@@ -380,7 +380,7 @@ private slots:
                 t->btn_abandonner->click();
             QTest::keyClick(w, Qt::Key_Escape);
         });
-        trous::executer(a.etat);
+        trous::executer(a.etat, chemin);
         QCOMPARE(ouvert == QStringLiteral("trous"), ouvre);
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(QDir(a.etat.chemin_bilan).entryList(QDir::Files), QStringList());

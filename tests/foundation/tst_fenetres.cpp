@@ -41,7 +41,6 @@ private slots:
         QFETCH(QString, langue);
         QFETCH(QStringList, boutons);
         AppliTemporaire a;
-        a.etat.fichier_courant = QStringLiteral("kept.tro");
         QString texte, titre;
         repondre_message(QMessageBox::Yes, &texte, &titre);
         QVERIFY(confirmer(a.etat, nullptr, QStringLiteral("Effacer ?")));
@@ -59,7 +58,6 @@ private slots:
         QVERIFY(!confirmer(a.etat, nullptr, QStringLiteral("Effacer ?")));
         vus.sort();
         QCOMPARE(vus, boutons);
-        QCOMPARE(a.etat.fichier_courant, QStringLiteral("kept.tro"));
     }
 
     void confirmerWithPassword_data()
@@ -85,12 +83,10 @@ private slots:
         AppliTemporaire a;
         a.etat.niveau_mot_passe = 1;
         a.etat.mot_passe_groupe = motPasse;
-        a.etat.fichier_courant = QStringLiteral("before");
         QString invite;
         repondre_saisie(tape, ok, &invite);
         QCOMPARE(confirmer(a.etat, nullptr, QStringLiteral("Supprimer ?")), accepte);
         QCOMPARE(invite, QStringLiteral("Supprimer ?\r\n") + a.etat.libelle(120));
-        QVERIFY2(a.etat.fichier_courant.isEmpty(), "a password must not stay in the shared answer slot");
     }
 
     void masterPasswordComesFromSettings()
@@ -205,14 +201,14 @@ private slots:
     {
         QFETCH(int, option);
         AppliTemporaire a;
-        a.etat.fichier_courant = a.etat.chemin_appli + QStringLiteral("essai.tro");
-        ecrire(a.etat.fichier_courant, "Animaux\r\nLe <chat>, le <chien> et la <souris>.\r\n");
+        const QString exercice = a.etat.chemin_appli + QStringLiteral("essai.tro");
+        ecrire(exercice, "Animaux\r\nLe <chat>, le <chien> et la <souris>.\r\n");
         a.etat.nom_eleve = QStringLiteral("L\u00e9a");
         a.etat.fichier_resultats = QStringLiteral("EXO_0003.DAT");
         a.etat.option_son = option;
         QStringList joues;
         const WavePlayer avant = replaceWavePlayer([&](const QString &chemin) { joues << chemin; });
-        trous t(a.etat, *lire_exercice(a.etat.fichier_courant, a.etat.libelles));
+        trous t(a.etat, *lire_exercice(exercice, a.etat.libelles));
         t.show();
         QTest::keyClicks(t.trou[0], QStringLiteral("chat"));
         QTest::keyClicks(t.trou[1], QStringLiteral("loup"));

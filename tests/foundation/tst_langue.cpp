@@ -144,7 +144,7 @@ private slots:
         }) << QList<int>{};
         QTest::newRow("ouvrir") << Fabrique([](EtatPartage &e) -> std::unique_ptr<QWidget> {
             e.nom_eleve = QStringLiteral("Chloé");
-            return std::make_unique<ouvrir>(e, QStringList{cadrer_gauche(u"Les animaux", 45) + "ANIMAUX.TRO"});
+            return std::make_unique<ouvrir>(e, QList<Entree>{entree_lue(cadrer_gauche(u"Les animaux", 45) + "ANIMAUX.TRO")});
         }) << QList<int>{};
         QTest::newRow("trous") << Fabrique([](EtatPartage &e) -> std::unique_ptr<QWidget> {
             auto t = std::make_unique<trous>(e, lire_exercice_depuis(kExercice, e.libelles));
@@ -167,22 +167,20 @@ private slots:
             return p;
         }) << QList<int>{};
         QTest::newRow("Editeur") << Fabrique([](EtatPartage &e) -> std::unique_ptr<QWidget> {
-            e.fichier_courant.clear();
-            auto f = std::make_unique<Editeur>(e);
+            auto f = std::make_unique<Editeur>(e, ModeEditeur::Nouveau);
             f->coche_aide->setChecked(true);
             return f;
         }) << QList<int>{};
         QTest::newRow("Editeur, view only") << Fabrique([](EtatPartage &e) -> std::unique_ptr<QWidget> {
             QDir().mkpath(dossier_exercices(e));
             ecrire(dossier_exercices(e) + QStringLiteral("/ANIMAUX.TRO"), kExercice);
-            e.fichier_courant = u'0' + dossier_exercices(e) + QStringLiteral("/ANIMAUX.TRO");
-            return std::make_unique<Editeur>(e);
+            return std::make_unique<Editeur>(e, ModeEditeur::Consulter, dossier_exercices(e) + QStringLiteral("/ANIMAUX.TRO"));
         }) << QList<int>{};
         QTest::newRow("enregistrer") << Fabrique([](EtatPartage &e) -> std::unique_ptr<QWidget> {
-            return std::make_unique<enregistrer>(e);
+            return std::make_unique<enregistrer>(e, dossier_exercices(e) + QStringLiteral("/ANIMAUX.TRO"));
         }) << QList<int>{};
         QTest::newRow("ouvre") << Fabrique([](EtatPartage &e) -> std::unique_ptr<QWidget> {
-            return std::make_unique<ouvre>(e);
+            return std::make_unique<ouvre>(e, ModeOuvre::Ouvrir);
         }) << QList<int>{};
         QTest::newRow("aide") << Fabrique([](EtatPartage &e) -> std::unique_ptr<QWidget> {
             return std::make_unique<aide>(e);

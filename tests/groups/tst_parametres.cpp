@@ -670,7 +670,7 @@ private slots:
         QString edite;
         quand_modal(
             [&](QWidget *w) {
-                edite = p.etat.fichier_courant;
+                edite = static_cast<Editeur *>(w)->chemin();
                 QTest::keyClick(w, Qt::Key_Escape);
             },
             QStringLiteral("Editeur"));
@@ -790,12 +790,14 @@ private slots:
         QCOMPARE(textes(f.Liste_source).value(2), kTout[3]);
 
         QString mode, titre_fenetre, titre_lu;
+        bool lecture_seule = true;
         QByteArray liste_pendant;
         quand_modal(
             [&](QWidget *w) {
                 auto *e = static_cast<Editeur *>(w);
                 titre_fenetre = e->windowTitle();
-                mode = p.etat.fichier_courant;
+                mode = e->chemin();
+                lecture_seule = e->mode() == ModeEditeur::Consulter;
                 titre_lu = e->Saisie_titre->text();
                 liste_pendant = lire(p.liste());
                 e->Saisie_titre->setText(QStringLiteral("Le chat noir"));
@@ -805,7 +807,8 @@ private slots:
             QStringLiteral("Editeur"));
         double_clic(f.Liste_source, 2);
         QCOMPARE(titre_lu, QStringLiteral("Le chat"));
-        QCOMPARE(mode, p.exercices + "CHAT.TRO"); // the editor took its "1" off
+        QCOMPARE(mode, p.exercices + "CHAT.TRO");
+        QVERIFY(!lecture_seule);
         QVERIFY(titre_fenetre.startsWith(p.etat.libelle(330)));
         QCOMPARE(liste_pendant, octets_liste("11", {ancien})); // written after the editor
         QCOMPARE(lire(p.liste()), octets_liste("11", {kTout[0], ancien}));
@@ -817,12 +820,12 @@ private slots:
         // View only: nothing is written or reloaded afterwards.
         cliquer_ligne(f.Liste_source, 0, Qt::NoModifier);
         QTest::mouseClick(f.btn_ajouter, Qt::LeftButton);
-        bool lecture_seule = false;
+        lecture_seule = false;
         quand_modal(
             [&](QWidget *w) {
                 auto *e = static_cast<Editeur *>(w);
                 titre_fenetre = e->windowTitle();
-                lecture_seule = !e->Saisie_titre->isEnabled();
+                lecture_seule = e->mode() == ModeEditeur::Consulter && !e->Saisie_titre->isEnabled();
                 titre_lu = e->Saisie_titre->text();
                 QTest::keyClick(e, Qt::Key_Escape);
             },
@@ -857,7 +860,7 @@ private slots:
                 liste_pendant = lire(p.liste());
                 titre_lu = e->Saisie_titre->text();
                 couleur = f.btn_nouveau->palette().color(QPalette::WindowText);
-                fichier = p.etat.fichier_courant;
+                fichier = e->chemin();
                 e->Saisie_titre->setText(QStringLiteral("Nouvel exercice"));
                 e->enregistrer_exercice();
                 QTest::keyClick(e, Qt::Key_Escape);

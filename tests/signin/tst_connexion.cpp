@@ -548,7 +548,6 @@ private slots:
     {
         AppliTemporaire a;
         a.etat.nom_eleve = QStringLiteral("Zoé");
-        a.etat.fichier_courant = QStringLiteral("old");
         const QList<Entree> entrees = {entree_lue(cadrer_gauche(u"Le temps", 45) + "B.TRO"),
                                        entree_lue(cadrer_gauche(u"le chat", 45) + "Z.TRO"),
                                        entree_lue(cadrer_gauche(u"Le chat", 45) + "A.TRO")};
@@ -579,19 +578,19 @@ private slots:
         QTest::keyClick(o.Liste_disponibles, Qt::Key_Down);
         QVERIFY(!o.isVisible());
         QCOMPARE(o.result(), int(QDialog::Accepted));
-        QCOMPARE(a.etat.fichier_courant, QStringLiteral("A.TRO"));
+        QCOMPARE(o.choix(), QStringLiteral("A.TRO"));
 
         ouvrir annule(a.etat, entrees);
         annule.show();
         QTest::mouseClick(annule.btn_annuler, Qt::LeftButton);
         QVERIFY(!annule.isVisible());
-        QCOMPARE(a.etat.fichier_courant, QString());
+        QCOMPARE(annule.choix(), QString());
 
         ouvrir clic(a.etat, entrees);
         clic.show();
         QTest::mouseClick(clic.Liste_disponibles->viewport(), Qt::LeftButton, {},
                           clic.Liste_disponibles->visualItemRect(clic.Liste_disponibles->item(2)).center());
-        QCOMPARE(a.etat.fichier_courant, QStringLiteral("B.TRO"));
+        QCOMPARE(clic.choix(), QStringLiteral("B.TRO"));
     }
 
     // Without a list file the folder is offered, and an entry opens the file
