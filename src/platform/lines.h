@@ -21,8 +21,11 @@ private:
 };
 
 // The whole content of a file, found without regard to the case of its name;
-// nothing when it cannot be opened for reading.
+// nothing when it cannot be opened for reading. Read through to the end, not
+// to the length a network client may have cached.
 std::optional<QByteArray> readWholeFile(const QString &path);
+// What the open file holds from that offset to its end.
+QByteArray readToEnd(int fd, qint64 from);
 
 // The first line of a file, without its end, read no further than needed;
 // nothing when the file cannot be opened for reading.
