@@ -178,6 +178,30 @@ bool enlever(const QByteArray &chemin)
     return false;
 }
 
+// Opens read-write a file of the share, its status as the server has it:
+// a caching client (sshfs) keeps a file's length for many seconds, even
+// under our lock, but drops it on any change made through it, such as
+// setting the mode it already has.
+int ouvrir_a_jour(const QByteArray &chemin)
+{
+    const int fd = ouvrir(chemin, O_RDWR);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0)
+        (void)::fchmod(fd, st.st_mode & 07777);
+    return fd;
+}
+
+// Under the lock, the file read to its end as the server has it.
+std::optional<QByteArray> lire_a_jour(const QString &chemin)
+{
+    const int fd = ouvrir_a_jour(QFile::encodeName(chemin));
+    if (fd < 0)
+        return readWholeFile(chemin);
+    QByteArray octets = readToEnd(fd, 0);
+    fermer(fd);
+    return octets;
+}
+
 // Both write unbuffered: a buffered write reports every byte taken even when
 // the disk later takes only some of them, and its flush does not say so.
 bool remplacer(const QString &chemin, QByteArrayView octets)
@@ -296,7 +320,7 @@ namespace {
 bool ajouter(const QString &chemin, QByteArrayView entete, QByteArrayView octets)
 {
     const QByteArray nom = QFile::encodeName(chemin);
-    int fd = ouvrir(nom, O_RDWR);
+    int fd = ouvrir_a_jour(nom);
     QByteArray texte = octets.toByteArray();
     qint64 fin = 0;
     if (fd < 0 && errno == ENOENT) {
@@ -345,7 +369,7 @@ bool modifier_fichier(const QString &chemin,
     const Verrou verrou(vrai);
     if (!verrou.tenu())
         return false;
-    const std::optional<QByteArray> nouveau = changer(readWholeFile(vrai));
+    const std::optional<QByteArray> nouveau = changer(lire_a_jour(vrai));
     return nouveau && remplacer(vrai, *nouveau);
 }
 

@@ -230,7 +230,8 @@ private slots:
     }
 
     // The teacher's window reads on B, a pupil finishes on A, the teacher
-    // erases on B a moment later: the pupil's line stays.
+    // erases on B a moment later: the pupil's line stays. A caching client
+    // would have B work on the length it read.
     void classroomSequence_data()
     {
         QTest::addColumn<QString>("ou");
@@ -253,6 +254,12 @@ private slots:
         QTest::qWait(delai);
         QCOMPARE(effacer_resultats(l.b + nom, vues, {"a"}), std::optional(QStringList{"b", "pupil"}));
         QCOMPARE(lire(l.a + nom), QByteArray("b\r\npupil\r\n"));
+        // B, which read the file, appends after A: at the end A made.
+        QCOMPARE(lire_resultats(l.b + nom), std::optional(QStringList{"b", "pupil"}));
+        QVERIFY(ajouter_au_fichier(l.a + nom, "pupil2\r\n"));
+        QTest::qWait(delai);
+        QVERIFY(ajouter_au_fichier(l.b + nom, "b2\r\n"));
+        QCOMPARE(lire(l.a + nom), QByteArray("b\r\npupil\r\npupil2\r\nb2\r\n"));
     }
 
     // Writers split over both computers and an eraser on one: every line
@@ -360,6 +367,8 @@ private slots:
         QProcess *decale = new QProcess(this);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("NO_FAKE_STAT", "1"); // the server dates files, not the skewed computer
+        // A sanitizer's library must come first; faketime's comes before it.
+        env.insert("ASAN_OPTIONS", QStringList{env.value("ASAN_OPTIONS"), "verify_asan_link_order=0"}.join(u':'));
         decale->setProcessEnvironment(env);
         decale->start("faketime", {"-f", decalage, QCoreApplication::applicationFilePath(), "--ajouter",
                                    l.b + "/EXO_0001.DAT", "decale"});
