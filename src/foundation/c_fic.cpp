@@ -317,23 +317,35 @@ namespace {
 // Appends with one write at the end the server has, creating the file with
 // the header first when it is missing. A write-only append is refused by
 // some clients; a read-write open and a seek are taken by all.
-bool ajouter(const QString &chemin, QByteArrayView entete, QByteArrayView octets)
+bool ajouter(const QString &chemin, QByteArrayView entete, QByteArrayView octets, qint64 deja,
+             const std::function<bool(qint64)> &noter)
 {
     const QByteArray nom = QFile::encodeName(chemin);
     int fd = ouvrir_a_jour(nom);
     QByteArray texte = octets.toByteArray();
-    qint64 fin = 0;
+    bool cree = false;
     if (fd < 0 && errno == ENOENT) {
         fd = ouvrir(nom, O_RDWR | O_CREAT);
         texte.prepend(entete.data(), entete.size());
+        cree = true;
     }
     if (fd < 0)
         return false;
-    fin = qint64(::lseek(fd, 0, SEEK_END));
+    qint64 fin = qint64(::lseek(fd, 0, SEEK_END));
     // The length a client has cached may be old: the bytes past it count.
     if (fin >= 0)
         fin += readToEnd(fd, fin).size();
-    bool ok = fin >= 0 && ecrire_a(fd, texte, fin);
+    if (fin >= 0 && deja != kJamais) {
+        // An earlier attempt noted where its bytes would go: there they are,
+        // or that attempt never wrote them.
+        const QByteArray attendu = deja < 0 ? entete.toByteArray() + octets.toByteArray() : octets.toByteArray();
+        const qint64 debut = qMax<qint64>(deja, 0);
+        if (fin >= debut + attendu.size() && readToEnd(fd, debut).startsWith(attendu)) {
+            fermer(fd);
+            return true;
+        }
+    }
+    bool ok = fin >= 0 && (!noter || noter(cree ? -1 : fin)) && ecrire_a(fd, texte, fin);
     ok = ok && syncToDisk(fd);
     if (!ok && fin >= 0)
         (void)::ftruncate(fd, off_t(fin)); // no half line for the next append to join
@@ -350,9 +362,15 @@ bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets)
 
 bool ajouter_ou_creer(const QString &chemin, QByteArrayView entete, QByteArrayView octets)
 {
+    return ajouter_une_fois(chemin, entete, octets, kJamais, {});
+}
+
+bool ajouter_une_fois(const QString &chemin, QByteArrayView entete, QByteArrayView octets, qint64 deja,
+                      const std::function<bool(qint64)> &noter)
+{
     const QString vrai = resolveCase(chemin);
     const Verrou verrou(vrai);
-    return verrou.tenu() && ajouter(vrai, entete, octets);
+    return verrou.tenu() && ajouter(vrai, entete, octets, deja, noter);
 }
 
 bool remplacer_fichier(const QString &chemin, QByteArrayView octets)

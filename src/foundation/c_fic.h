@@ -56,6 +56,15 @@ bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets);
 // Appends the bytes to the file, or makes it with the header first when it
 // is missing, under one lock.
 bool ajouter_ou_creer(const QString &chemin, QByteArrayView entete, QByteArrayView octets);
+// ajouter_ou_creer, exactly once over several attempts, some cut short by a
+// crash. Under the lock and before writing, `noter` is told at which length
+// the bytes go (-1: the file is made with its header) and keeps it where a
+// later attempt finds it; false from it writes nothing. An attempt given
+// that length as `deja` looks there first, and writes nothing more when its
+// bytes are there.
+constexpr qint64 kJamais = -2; // no earlier attempt
+bool ajouter_une_fois(const QString &chemin, QByteArrayView entete, QByteArrayView octets, qint64 deja,
+                      const std::function<bool(qint64)> &noter);
 // Replaces the file whole through a temporary file: a failure leaves the old
 // one as it was. False on failure, and for a read-only file, which is kept.
 bool remplacer_fichier(const QString &chemin, QByteArrayView octets);

@@ -4,6 +4,7 @@
 // scripts/test has mounted one folder twice over the network (VELM_PARTAGE_A
 // and VELM_PARTAGE_B), on that share as seen by two computers.
 #include "commun/fichiers.h"
+#include "foundation/attente.h"
 #include "foundation/c_fic.h"
 #include "platform/codepage.h"
 #include "results/tri.h"
@@ -76,10 +77,12 @@ int tenir(const QString &fichier, int ms)
     return f.open(QIODevice::Append) && f.write("tenant\r\n") == 8 ? 0 : 1;
 }
 
-QProcess *lancer(QObject *parent, const QStringList &args, const QStringList &avant = {})
+QProcess *lancer(QObject *parent, const QStringList &args, const QStringList &avant = {},
+                 const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     auto *p = new QProcess(parent);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->setProcessEnvironment(env);
     if (avant.isEmpty())
         p->start(QCoreApplication::applicationFilePath(), args);
     else
@@ -343,6 +346,64 @@ private slots:
         QCOMPARE(lire(l.a + "/EXO_0001.DAT"), QByteArray("a\r\nb\r\n"));
     }
 
+    // A line the share did not take waits on this computer and is written
+    // once the share is back, exactly once, the program killed at any step:
+    // right after keeping it, after noting where it goes, after writing it.
+    void keptLineWrittenOnce_data()
+    {
+        QTest::addColumn<QString>("ou");
+        QTest::addColumn<QString>("etape");
+        for (const char *ou : {"local", "share"})
+            for (const char *etape : {"gardee", "notee", "ecrite", ""})
+                QTest::addRow("%s %s", ou, etape) << QString(ou) << QString(etape);
+    }
+    void keptLineWrittenOnce()
+    {
+        QFETCH(QString, ou);
+        QFETCH(QString, etape);
+        LIEU(ou);
+        QTemporaryDir donnees; // this computer's own folder
+        QVERIFY(donnees.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", donnees.path());
+        QProcessEnvironment arret = env;
+        arret.insert("VELM_ARRET", etape);
+        const auto fin = [](QProcess *p) {
+            return p->waitForFinished(30000) && p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+        };
+        const QString dossier = l.a + "/bilan", fichier = l.b + "/bilan/EXO_0001.DAT";
+
+        // The share's folder is gone: the line is kept.
+        QProcess *garder = lancer(this, {"--garder", dossier + "/EXO_0001.DAT", "kept"}, {}, etape == "gardee" ? arret : env);
+        if (etape == "gardee") {
+            QVERIFY(garder->waitForFinished(30000));
+            QCOMPARE(garder->exitStatus(), QProcess::CrashExit);
+        } else {
+            QCOMPARE(fin(garder), int(Ecriture::PlusTard));
+        }
+        // Back, with a line of another computer.
+        QVERIFY(QDir().mkpath(dossier));
+        QVERIFY(ajouter_au_fichier(fichier, "a\r\n"));
+        QByteArray attendu = "a\r\n";
+        if (etape == "notee" || etape == "ecrite") {
+            QProcess *vider = lancer(this, {"--vider"}, {}, arret);
+            QVERIFY(vider->waitForFinished(30000));
+            QCOMPARE(vider->exitStatus(), QProcess::CrashExit);
+            if (etape == "ecrite")
+                attendu += "kept\r\n";
+            // The other computer appends once the killed copy's lock is stale.
+            QVERIFY(ajouter_au_fichier(fichier, "b\r\n"));
+            attendu += "b\r\n";
+        }
+        if (etape != "ecrite")
+            attendu += "kept\r\n";
+        QCOMPARE(fin(lancer(this, {"--vider"}, {}, env)), 0);
+        QCOMPARE(lire(fichier), attendu);
+        QVERIFY(!QFile::exists(donnees.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName() + "/attente.txt")));
+        QCOMPARE(fin(lancer(this, {"--vider"}, {}, env)), 0);
+        QCOMPARE(lire(fichier), attendu);
+    }
+
     // A computer whose clock is 30 s off never takes a live lock: the
     // holder's line comes before its own.
     void skewedClock_data()
@@ -389,6 +450,10 @@ int main(int argc, char *argv[])
     if (argc == 4 && qstrcmp(argv[1], "--ajouter") == 0)
         return ajouter_au_fichier(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) + "\r\n") ? 0 : 1;
     QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--garder") == 0)
+        return int(ecrire_ou_garder(QString::fromLocal8Bit(argv[2]), {}, QByteArray(argv[3]) + "\r\n"));
+    if (argc == 2 && qstrcmp(argv[1], "--vider") == 0)
+        return ecrire_en_attente() ? 0 : 1;
     TestPartage t;
     return QTest::qExec(&t, argc, argv);
 }
