@@ -355,7 +355,7 @@ private slots:
         QTest::addColumn<QString>("etape");
         for (const char *ou : {"local", "share"})
             for (const char *etape : {"gardee", "notee", "ecrite", ""})
-                QTest::addRow("%s %s", ou, etape) << QString(ou) << QString(etape);
+                QTest::addRow("%s %s", ou, *etape ? etape : "uninterrupted") << QString(ou) << QString(etape);
     }
     void keptLineWrittenOnce()
     {
