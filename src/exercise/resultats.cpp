@@ -17,6 +17,12 @@ QString tete_journal(const EtatPartage &etat)
            + proteger_rtf(etat.nom_groupe);
 }
 
+// What a new journal begins with.
+QByteArray entete_journal(const EtatPartage &etat)
+{
+    return toCp1252(prologue_rtf() + etat.saut_ligne);
+}
+
 } // namespace
 
 QString ligne_resultat(const QStringList &champs)
@@ -38,11 +44,11 @@ QString entree_journal(const EtatPartage &etat, const QString &nom, const QStrin
            + QString(80, QChar(0x2014)) + QStringLiteral(R"(\par)") + fin;
 }
 
-bool noter_journal(const EtatPartage &etat, const QString &nom, const QString &ligne)
+Ecriture noter_journal(const EtatPartage &etat, const QString &nom, const QString &ligne)
 {
     if (etat.option_journal == 0)
-        return true;
-    return ajouter_au_journal(etat, entree_journal(etat, nom, ligne));
+        return Ecriture::Ecrite;
+    return ecrire_ou_garder(chemin_journal(etat), entete_journal(etat), toCp1252(entree_journal(etat, nom, ligne)));
 }
 
 QString fichier_resultats_eleve(const EtatPartage &etat, int groupe, int eleve)
@@ -62,7 +68,7 @@ QString chemin_journal(const EtatPartage &etat)
 
 bool ajouter_au_journal(const EtatPartage &etat, const QString &texte)
 {
-    return ajouter_ou_creer(chemin_journal(etat), toCp1252(prologue_rtf() + etat.saut_ligne), toCp1252(texte));
+    return ajouter_ou_creer(chemin_journal(etat), entete_journal(etat), toCp1252(texte));
 }
 
 QString section_journal(const EtatPartage &etat, const QString &nom, const QStringList &lignes)
@@ -95,7 +101,7 @@ Enregistrement enregistrer_resultat(const EtatPartage &etat, const QString &lign
 {
     Enregistrement e;
     e.fichier_resultats =
-        ajouter_au_fichier(etat.chemin_bilan + etat.fichier_resultats, toCp1252(ligne + etat.saut_ligne));
+        ecrire_ou_garder(etat.chemin_bilan + etat.fichier_resultats, {}, toCp1252(ligne + etat.saut_ligne));
     e.journal = noter_journal(etat, etat.nom_eleve, ligne);
     return e;
 }

@@ -2,6 +2,8 @@
 // Result files and the results journal BILAN.RTF: the 80-character line of
 // a finished exercise, the journal entries, and the closed copy of the
 // journal that is handed to the desktop.
+#include "foundation/attente.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +22,9 @@ QString ligne_resultat(const QStringList &champs);
 QString entree_journal(const EtatPartage &etat, const QString &nom, const QString &ligne);
 
 // Appends the entry when the group keeps a journal, creating the journal with
-// its prologue when it is missing. False when it could not be written.
-bool noter_journal(const EtatPartage &etat, const QString &nom, const QString &ligne);
+// its prologue when it is missing; kept to be written later when it cannot be
+// written now.
+Ecriture noter_journal(const EtatPartage &etat, const QString &nom, const QString &ligne);
 
 // Appends text to the journal, creating it with its prologue when it cannot
 // be read. False when it could not be written.
@@ -47,12 +50,12 @@ QString chemin_journal(const EtatPartage &etat);
 std::optional<QString> copier_journal(const EtatPartage &etat);
 
 struct Enregistrement {
-    bool fichier_resultats = true;
-    bool journal = true;
+    Ecriture fichier_resultats = Ecriture::Ecrite;
+    Ecriture journal = Ecriture::Ecrite;
 };
 
 // Appends the line to the pupil's result file, then notes it in the journal;
-// a failure of one still tries the other.
+// what cannot be written now is kept to be written later.
 Enregistrement enregistrer_resultat(const EtatPartage &etat, const QString &ligne);
 
 } // namespace velm

@@ -375,11 +375,14 @@ void trous::demander_aide()
 
 void trous::quitter()
 {
+    // A line kept to be written later is told once, and the pupil goes on.
     const Enregistrement e = enregistrer_resultat(etat_, partie_->ligne());
-    if (!e.fichier_resultats)
+    if (e.fichier_resultats == Ecriture::Perdue)
         message(this, etat_.libelle(904), etat_.libelle(800), Icone::Avertissement);
-    if (!e.journal)
+    if (e.journal == Ecriture::Perdue)
         message(this, etat_.libelle(905), etat_.libelle(800), Icone::Avertissement);
+    if (e.fichier_resultats == Ecriture::PlusTard || e.journal == Ecriture::PlusTard)
+        message(this, etat_.libelle(910), etat_.libelle(800), Icone::Information);
     accept();
 }
 

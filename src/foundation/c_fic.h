@@ -9,8 +9,6 @@
 #include <memory>
 #include <optional>
 
-class QLockFile;
-
 namespace velm {
 
 // True when the file can be opened for reading (a folder cannot).
@@ -30,20 +28,24 @@ QString dossier_temp();
 
 // Several running copies, on one computer or on several sharing the folder,
 // write the same files. Every write below holds a lock file beside its file
-// (its name and ".lck") for its whole read-modify-write; a lock left by a
-// crashed copy is taken over once stale. A lock not had within a few seconds
-// makes the write fail without writing anything.
+// (its name and ".lck") for its whole read-modify-write, touched while held.
+// A lock untouched for a while on the share's clock was left by a crashed
+// copy and is taken over. A lock not had within a few seconds, or a folder
+// where no file can be made, makes the write fail without writing anything.
 class Verrou {
 public:
     explicit Verrou(const QString &chemin);
     ~Verrou();
     Verrou(const Verrou &) = delete;
     Verrou &operator=(const Verrou &) = delete;
-    bool tenu() const { return tenu_; }
+    bool tenu() const { return tenue_ != nullptr; }
 
 private:
-    std::unique_ptr<QLockFile> verrou_;
-    bool tenu_ = false;
+    void prendre_si_perime(const QString &dossier);
+
+    struct Tenue;
+    QByteArray chemin_;
+    std::unique_ptr<Tenue> tenue_;
 };
 
 // Appends the bytes with a single write, creating the file when missing.
@@ -54,10 +56,19 @@ bool ajouter_au_fichier(const QString &chemin, QByteArrayView octets);
 // Appends the bytes to the file, or makes it with the header first when it
 // is missing, under one lock.
 bool ajouter_ou_creer(const QString &chemin, QByteArrayView entete, QByteArrayView octets);
+// ajouter_ou_creer, exactly once over several attempts, some cut short by a
+// crash. Under the lock and before writing, `noter` is told at which length
+// the bytes go (-1: the file is made with its header) and keeps it where a
+// later attempt finds it; false from it writes nothing. An attempt given
+// that length as `deja` looks there first, and writes nothing more when its
+// bytes are there.
+constexpr qint64 kJamais = -2; // no earlier attempt
+bool ajouter_une_fois(const QString &chemin, QByteArrayView entete, QByteArrayView octets, qint64 deja,
+                      const std::function<bool(qint64)> &noter);
 // Replaces the file whole through a temporary file: a failure leaves the old
 // one as it was. False on failure, and for a read-only file, which is kept.
 bool remplacer_fichier(const QString &chemin, QByteArrayView octets);
-// Reads the file (nothing when it is missing or unreadable) and replaces it
+// Reads the file to its end (nothing when it is missing or unreadable) and replaces it
 // with what `changer` makes of it, under one lock; `changer` giving nothing
 // leaves the file alone and counts as a failure.
 bool modifier_fichier(const QString &chemin,

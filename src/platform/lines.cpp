@@ -8,6 +8,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -43,7 +44,30 @@ std::optional<QByteArray> readWholeFile(const QString &path)
     QFile file;
     if (!openForReading(file, path))
         return std::nullopt;
-    return file.readAll();
+    return readToEnd(file.handle(), 0);
+}
+
+QByteArray readToEnd(int fd, qint64 from)
+{
+    // Room for the length the client knows and a little more: the read that
+    // finds the end costs no second buffer.
+    struct stat st {};
+    QByteArray data(::fstat(fd, &st) == 0 && st.st_size > from ? qsizetype(st.st_size - from) + 4096 : 4096,
+                    Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        if (got == data.size())
+            data.resize(data.size() * 2);
+        ssize_t n;
+        do
+            n = ::pread(fd, data.data() + got, size_t(data.size() - got), off_t(from + got));
+        while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    data.resize(got);
+    return data;
 }
 
 std::optional<QByteArray> readFirstLine(const QString &path)

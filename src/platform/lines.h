@@ -26,8 +26,11 @@ private:
 };
 
 // The whole content of a file, found without regard to the case of its name;
-// nothing when it cannot be opened for reading.
+// nothing when it cannot be opened for reading. Read through to the end, not
+// to the length a network client may have cached.
 std::optional<QByteArray> readWholeFile(const QString &path);
+// What the open file holds from that offset to its end.
+QByteArray readToEnd(int fd, qint64 from);
 
 // How much of a first line is read at most: a title longer than any window
 // can show is cut, so a huge file costs no more than a short one.

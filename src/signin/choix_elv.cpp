@@ -239,8 +239,9 @@ void Choix_elv::installer_groupes()
 
 void Choix_elv::preparer_groupes()
 {
-    if (lister_groupes(etat_).isEmpty())
-        creer_groupe(0);
+    // Not made now, group 00 is tried again at the next start.
+    if (lister_groupes(etat_).isEmpty() && !creer_groupe(0))
+        message(this, etat_.libelle(906), etat_.libelle(800), Icone::Avertissement);
     remplir_liste_groupes();
 }
 

@@ -1,5 +1,6 @@
 #include "signin/groupes.h"
 
+#include "foundation/c_fic.h"
 #include "foundation/etat_partage.h"
 #include "foundation/global.h"
 #include "groups/reglages.h"
@@ -49,10 +50,10 @@ QStringList noms_groupes(const EtatPartage &etat, const QList<Groupe> &groupes)
 
 bool creer_groupe(const EtatPartage &etat, int num)
 {
+    // Group 00's sample roster is one whole file or none: never a blank class
+    // that a later start would not fill again.
     const QString chemin = fichier_liste_eleves(etat, num);
-    if (!creer_liste_eleves(chemin))
-        return false;
-    return num != 0 || ecrire_liste_exemple(etat, chemin);
+    return num == 0 ? remplacer_fichier(chemin, liste_exemple(etat)) : creer_liste_eleves(chemin);
 }
 
 } // namespace velm

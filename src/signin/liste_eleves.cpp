@@ -76,12 +76,12 @@ bool creer_liste_eleves(const QString &chemin)
     return remplacer_fichier(chemin, QByteArray(kTailleListe, ' '));
 }
 
-bool ecrire_liste_exemple(const EtatPartage &etat, const QString &chemin)
+QByteArray liste_exemple(const EtatPartage &etat)
 {
-    bool ok = true;
+    QByteArray octets(kTailleListe, ' ');
     for (int i = 0; i < 5; ++i)
-        ok = ecrire_fiche(chemin, i, etat.libelle_fichier(200 + i), u"") && ok;
-    return ok;
+        octets.replace(qsizetype(i) * kTailleFiche, kTailleFiche, octets_fiche(etat.libelle_fichier(200 + i), u""));
+    return octets;
 }
 
 } // namespace velm

@@ -39,7 +39,8 @@ bool ecrire_fiche(const QString &chemin, int k, QStringView nom, QStringView mot
 // A new roster file of 792 spaces.
 bool creer_liste_eleves(const QString &chemin);
 
-// The five sample names of captions 200 to 204 in records 0 to 4.
-bool ecrire_liste_exemple(const EtatPartage &etat, const QString &chemin);
+// A roster of 792 spaces but for the five sample names of captions 200 to
+// 204 in records 0 to 4.
+QByteArray liste_exemple(const EtatPartage &etat);
 
 } // namespace velm

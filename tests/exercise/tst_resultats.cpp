@@ -64,12 +64,12 @@ private slots:
 
         a.etat.option_journal = 0;
         Enregistrement e = enregistrer_resultat(a.etat, ligne);
-        QVERIFY(e.fichier_resultats && e.journal);
+        QVERIFY(e.fichier_resultats == Ecriture::Ecrite && e.journal == Ecriture::Ecrite);
         QVERIFY(!QFile::exists(a.etat.chemin_bilan + "BILAN.RTF"));
 
         a.etat.option_journal = 1;
         e = enregistrer_resultat(a.etat, ligne);
-        QVERIFY(e.fichier_resultats && e.journal);
+        QVERIFY(e.fichier_resultats == Ecriture::Ecrite && e.journal == Ecriture::Ecrite);
         enregistrer_resultat(a.etat, ligne);
         const QByteArray octetsLigne = toCp1252(ligne) + "\r\n";
         QCOMPARE(lire(a.etat.chemin_bilan + "EXO_0305.DAT"), octetsLigne + octetsLigne + octetsLigne);
@@ -85,37 +85,62 @@ private slots:
         QVERIFY(!journal.trimmed().endsWith('}'));
     }
 
-    void failuresAreReportedAndTheOtherFileStillWritten()
+    // What cannot be written now is kept on this computer and written at
+    // the next write that succeeds, or at the next start; what not even this
+    // computer can keep is reported lost, the files left whole.
+    void failuresAreKeptAndWrittenLater()
     {
         AppliTemporaire a;
         a.etat.option_journal = 1;
-        // A folder in the way of the result file.
-        a.etat.fichier_resultats = QStringLiteral("EXO_0000.DAT");
-        QVERIFY(QDir().mkdir(a.etat.chemin_bilan + a.etat.fichier_resultats));
-        Enregistrement e = enregistrer_resultat(a.etat, ligne_resultat(kChamps));
-        QVERIFY(!e.fichier_resultats);
-        QVERIFY(e.journal);
-        // A disk that takes only part of a line: the file keeps its whole
-        // lines, and the next line does not join a half one.
-        a.etat.fichier_resultats = QStringLiteral("EXO_0001.DAT");
+        const auto ecrite = [](const Enregistrement &e) {
+            return e.fichier_resultats == Ecriture::Ecrite && e.journal == Ecriture::Ecrite;
+        };
         const QByteArray octets = toCp1252(ligne_resultat(kChamps)) + "\r\n";
+        // A folder in the way of the result file: the journal is written.
+        a.etat.fichier_resultats = QStringLiteral("EXO_0000.DAT");
+        const QString bloque = a.etat.chemin_bilan + a.etat.fichier_resultats;
+        QVERIFY(QDir().mkdir(bloque));
+        Enregistrement e = enregistrer_resultat(a.etat, ligne_resultat(kChamps));
+        QCOMPARE(e.fichier_resultats, Ecriture::PlusTard);
+        QCOMPARE(e.journal, Ecriture::Ecrite);
+        QVERIFY(QFile::exists(fichier_attente()));
+        // Still in the way: another file is written, the kept line waits.
+        a.etat.fichier_resultats = QStringLiteral("EXO_0001.DAT");
         const QString fichier = a.etat.chemin_bilan + a.etat.fichier_resultats;
-        QVERIFY(enregistrer_resultat(a.etat, ligne_resultat(kChamps)).fichier_resultats);
+        QVERIFY(ecrite(enregistrer_resultat(a.etat, ligne_resultat(kChamps))));
+        QVERIFY(QDir().rmdir(bloque));
+        QVERIFY(ecrite(enregistrer_resultat(a.etat, ligne_resultat(kChamps))));
+        QCOMPARE(lire(bloque), octets);
+        QCOMPARE(lire(fichier), octets + octets);
+        QVERIFY(!QFile::exists(fichier_attente()));
+
+        // A disk that takes only part of a line, here and on the share: the
+        // file keeps its whole lines, and the next line does not join a half
+        // one.
         const qint64 journal = QFileInfo(a.etat.chemin_bilan + "BILAN.RTF").size();
         {
-            const LimiteTaille disque_plein(rlim_t(octets.size() + 40));
+            const LimiteTaille disque_plein(rlim_t(octets.size() * 2 + 40));
             e = enregistrer_resultat(a.etat, ligne_resultat(kChamps));
-            QVERIFY(!e.fichier_resultats && !e.journal);
+            QCOMPARE(e.fichier_resultats, Ecriture::Perdue);
+            QCOMPARE(e.journal, Ecriture::Perdue);
         }
-        QCOMPARE(lire(fichier), octets);
-        QCOMPARE(QFileInfo(a.etat.chemin_bilan + "BILAN.RTF").size(), journal);
-        QVERIFY(enregistrer_resultat(a.etat, ligne_resultat(kChamps)).fichier_resultats);
         QCOMPARE(lire(fichier), octets + octets);
+        QCOMPARE(QFileInfo(a.etat.chemin_bilan + "BILAN.RTF").size(), journal);
+        QVERIFY(ecrite(enregistrer_resultat(a.etat, ligne_resultat(kChamps))));
+        QCOMPARE(lire(fichier), octets + octets + octets);
 
-        // A missing results folder: both fail, nothing crashes.
-        a.etat.chemin_bilan = a.racine.filePath("gone/");
+        // The share gone: both kept, and written at the next start once it
+        // is back.
+        const QString bilan = a.etat.chemin_bilan;
+        QVERIFY(QDir(bilan).removeRecursively());
         e = enregistrer_resultat(a.etat, ligne_resultat(kChamps));
-        QVERIFY(!e.fichier_resultats && !e.journal);
+        QCOMPARE(e.fichier_resultats, Ecriture::PlusTard);
+        QCOMPARE(e.journal, Ecriture::PlusTard);
+        QVERIFY(QDir().mkpath(bilan));
+        QVERIFY(ecrire_en_attente());
+        QCOMPARE(lire(fichier), octets);
+        QVERIFY(lire(a.etat.chemin_bilan + "BILAN.RTF").startsWith(toCp1252(prologue_rtf())));
+        QVERIFY(!QFile::exists(fichier_attente()));
     }
 };
 

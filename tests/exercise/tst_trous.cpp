@@ -6,6 +6,7 @@
 #include "exercise/exercice.h"
 #include "exercise/trous.h"
 #include "foundation/aide.h"
+#include "foundation/attente.h"
 #include "foundation/global.h"
 #include "foundation/label_bouton.h"
 #include "platform/codepage.h"
@@ -14,6 +15,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -386,11 +388,25 @@ private slots:
         QCOMPARE(QDir(a.etat.chemin_bilan).entryList(QDir::Files), QStringList());
     }
 
-    // Neither file can be written: both failures are told, the window
-    // closes all the same.
+    // Neither file can be written: both are kept on this computer and that
+    // is told once; when not even this computer can keep them, both
+    // failures are told. The window closes all the same.
+    void recordingFailuresAreReported_data()
+    {
+        QTest::addColumn<bool>("garde");
+        QTest::addColumn<QList<int>>("libelles");
+        QTest::newRow("kept") << true << QList<int>{910};
+        QTest::newRow("lost") << false << QList<int>{904, 905};
+    }
     void recordingFailuresAreReported()
     {
+        QFETCH(bool, garde);
+        QFETCH(QList<int>, libelles);
         Seance s;
+        const QString attente = QFileInfo(fichier_attente()).path();
+        QVERIFY(QDir(attente).removeRecursively());
+        if (!garde)
+            ecrire(attente, "in the way"); // a file where its folder goes
         QVERIFY(QDir().mkpath(s.etat.chemin_bilan + s.etat.fichier_resultats));
         QVERIFY(QDir().mkpath(s.etat.chemin_bilan + QStringLiteral("BILAN.RTF")));
         s.fenetre->btn_abandonner->click();
@@ -405,8 +421,13 @@ private slots:
             quand_modal(noter);
         });
         s.fenetre->btn_quitter->click();
-        QCOMPARE(textes, (QStringList{s.etat.libelle(904), s.etat.libelle(905)}));
+        QStringList attendus;
+        for (int n : libelles)
+            attendus << s.etat.libelle(n);
+        QCOMPARE(textes, attendus);
         QVERIFY(!s.fenetre->isVisible());
+        QCOMPARE(QFile::exists(fichier_attente()), garde);
+        QVERIFY(QFile::remove(garde ? fichier_attente() : attente));
     }
 };
 

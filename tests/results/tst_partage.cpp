@@ -1,28 +1,36 @@
 // One results folder shared by several running copies, as on a school's file
 // server: locks beside the files, an erase that keeps what others appended,
-// and eight writers against one eraser.
+// writers against an eraser. Each check runs on a local folder and, when
+// scripts/test has mounted one folder twice over the network (VELM_PARTAGE_A
+// and VELM_PARTAGE_B), on that share as seen by two computers.
 #include "commun/fichiers.h"
+#include "foundation/attente.h"
 #include "foundation/c_fic.h"
 #include "platform/codepage.h"
 #include "results/tri.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 using namespace velm;
 
 namespace {
 
-constexpr int kEcrivains = 8;
-constexpr int kLignes = 500;
 const QByteArray kEntete = "{\\rtf1 journal\r\n";
+// A lock is given up after 12 s and goes stale after 8 s untouched.
+constexpr int kAttente = 12000;
+constexpr int kPerime = 8000;
 
 QString ligne(int ecrivain, int i)
 {
@@ -36,40 +44,143 @@ QByteArray entree(int ecrivain, int i)
 }
 
 // A writer process: its lines into the results file and its entries into the
-// journal, each retried until it is taken, as a pupil would try again.
-int ecrivain(const QString &dossier, int numero)
+// journal, each retried a bounded number of times, as a pupil would try again.
+int ecrivain(const QString &dossier, int numero, int lignes)
 {
-    for (int i = 0; i < kLignes; ++i) {
-        while (!ajouter_au_fichier(dossier + QStringLiteral("/EXO_0001.DAT"), toCp1252(ligne(numero, i) + "\r\n")))
-            ;
-        while (!ajouter_ou_creer(dossier + QStringLiteral("/BILAN.RTF"), kEntete, entree(numero, i)))
-            ;
+    const auto essayer = [](const std::function<bool()> &ecrire) {
+        for (int essai = 0; essai < 20; ++essai)
+            if (ecrire())
+                return true;
+        return false;
+    };
+    for (int i = 0; i < lignes; ++i) {
+        const QByteArray l = toCp1252(ligne(numero, i) + "\r\n");
+        if (!essayer([&] { return ajouter_au_fichier(dossier + QStringLiteral("/EXO_0001.DAT"), l); })
+            || !essayer([&] { return ajouter_ou_creer(dossier + QStringLiteral("/BILAN.RTF"), kEntete, entree(numero, i)); }))
+            return 1;
     }
     return 0;
 }
 
+// Holds the file's lock, says so on its output, keeps it `ms` milliseconds,
+// then adds a line of its own while still holding it.
+int tenir(const QString &fichier, int ms)
+{
+    const Verrou verrou(fichier);
+    if (!verrou.tenu())
+        return 1;
+    QFile sortie;
+    if (!sortie.open(stdout, QIODevice::WriteOnly) || sortie.write("tenu\n") != 5 || !sortie.flush())
+        return 1;
+    QThread::msleep(ms);
+    QFile f(fichier);
+    return f.open(QIODevice::Append) && f.write("tenant\r\n") == 8 ? 0 : 1;
+}
+
+QProcess *lancer(QObject *parent, const QStringList &args, const QStringList &avant = {},
+                 const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    auto *p = new QProcess(parent);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->setProcessEnvironment(env);
+    if (avant.isEmpty())
+        p->start(QCoreApplication::applicationFilePath(), args);
+    else
+        p->start(avant.first(), avant.mid(1) + QStringList{QCoreApplication::applicationFilePath()} + args);
+    return p;
+}
+
+// One folder as two computers see it: the same local folder twice, or the
+// share through its two mounts. Empty when the share is not mounted.
+struct Lieu {
+    std::unique_ptr<QTemporaryDir> dossier;
+    QString a, b;
+};
+
+Lieu lieu(const QString &nom)
+{
+    Lieu l;
+    if (nom == QLatin1String("local")) {
+        l.dossier = std::make_unique<QTemporaryDir>();
+        if (l.dossier->isValid())
+            l.a = l.b = l.dossier->path();
+        return l;
+    }
+    const QString a = qEnvironmentVariable("VELM_PARTAGE_A"), b = qEnvironmentVariable("VELM_PARTAGE_B");
+    if (a.isEmpty() || b.isEmpty())
+        return l;
+    l.dossier = std::make_unique<QTemporaryDir>(a + QStringLiteral("/tst-XXXXXX"));
+    if (!l.dossier->isValid())
+        return l;
+    const QString autre = b + u'/' + QFileInfo(l.dossier->path()).fileName();
+    // The other computer may take a moment to see the new folder.
+    for (int i = 0; i < 50 && !QFileInfo(autre).isDir(); ++i)
+        QThread::msleep(100);
+    if (QFileInfo(autre).isDir()) {
+        l.a = l.dossier->path();
+        l.b = autre;
+    }
+    return l;
+}
+
 } // namespace
+
+#define LIEU(nom)                                                                                                   \
+    const Lieu l = lieu(nom);                                                                                       \
+    if (QString(nom) != QLatin1String("local") && qEnvironmentVariableIsEmpty("VELM_PARTAGE_A"))                    \
+        QSKIP("no network share: VELM_PARTAGE_A and VELM_PARTAGE_B are set by scripts/test when FUSE is there");    \
+    QVERIFY2(!l.a.isEmpty(), "the test folder could not be made")
 
 class TestPartage : public QObject {
     Q_OBJECT
+private:
+    static void lieux()
+    {
+        QTest::addColumn<QString>("ou");
+        QTest::newRow("local") << "local";
+        QTest::newRow("share") << "share";
+    }
+
+    // Counts every line of every writer: each once unless erased, no other.
+    static void compter(const QString &resultats, const QSet<QString> &effacees, int ecrivains, int lignes)
+    {
+        QHash<QString, int> vues;
+        for (const QString &l : lire_resultats(resultats).value_or(QStringList{}))
+            ++vues[l];
+        int attendues = 0;
+        for (int p = 0; p < ecrivains; ++p)
+            for (int i = 0; i < lignes; ++i) {
+                const QString l = ligne(p, i);
+                if (effacees.contains(l))
+                    QVERIFY2(!vues.contains(l), qPrintable(l));
+                else {
+                    QVERIFY2(vues.value(l) == 1, qPrintable(l));
+                    ++attendues;
+                }
+            }
+        QCOMPARE(vues.size(), attendues); // nothing else: no broken line
+    }
+
 private slots:
-    // A lock held elsewhere makes a write fail after a few seconds, writing
-    // nothing; a lock left by a stopped computer is taken over at once.
+    // A live lock held elsewhere makes a write fail after the wait, writing
+    // nothing; an old lock is taken over at once, one whose holder stopped
+    // once it goes stale, within the wait.
     void locks()
     {
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         const QString f = dir.filePath("EXO_0001.DAT");
         ecrire(f, "old\r\n");
         {
-            QLockFile ailleurs(f + ".lck");
-            QVERIFY(ailleurs.tryLock(0));
+            const Verrou ailleurs(f);
+            QVERIFY(ailleurs.tenu());
             QElapsedTimer t;
             t.start();
             QVERIFY(!ajouter_au_fichier(f, "new\r\n"));
-            QVERIFY(!remplacer_fichier(f, "new\r\n"));
-            QVERIFY(t.elapsed() >= 2 * 3000);
+            QVERIFY(t.elapsed() >= kAttente);
         }
         QCOMPARE(lire(f), QByteArray("old\r\n"));
+        QVERIFY(!QFile::exists(f + ".lck"));
 
         // The lock file of a computer that stopped a minute ago.
         ecrire(f + ".lck", "4242\nvelm\nautre-poste\n");
@@ -83,6 +194,24 @@ private slots:
         QVERIFY(t.elapsed() < 1000);
         QCOMPARE(lire(f), QByteArray("old\r\nnew\r\n"));
         QVERIFY(!QFile::exists(f + ".lck"));
+
+        // A lock made just now by a copy that then stopped.
+        ecrire(f + ".lck", "4242\nvelm\nautre-poste\n");
+        t.restart();
+        QVERIFY(remplacer_fichier(f, "mine\r\n"));
+        QVERIFY(t.elapsed() >= kPerime - 1000 && t.elapsed() < kAttente);
+        QCOMPARE(lire(f), QByteArray("mine\r\n"));
+    }
+
+    // A folder where no file can be made ends the wait at once.
+    void missingFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!ajouter_au_fichier(dir.filePath("absent/EXO_0001.DAT"), "new\r\n"));
+        QVERIFY(t.elapsed() < 1000);
     }
 
     // The window read the file, another computer appended since; the erase
@@ -90,6 +219,7 @@ private slots:
     void eraseKeepsWhatOthersAppended()
     {
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         const QString f = dir.filePath("EXO_0001.DAT");
         ecrire(f, "b\r\na\r\nc\r\na\r\n");
         const QStringList affichees{"a", "a", "b", "c"}; // sorted by the window
@@ -102,17 +232,59 @@ private slots:
         QVERIFY(!effacer_resultats(dir.filePath("missing"), {"a"}, {"a"}));
     }
 
-    void eightWritersOneEraser()
+    // The teacher's window reads on B, a pupil finishes on A, the teacher
+    // erases on B a moment later: the pupil's line stays. A caching client
+    // would have B work on the length it read.
+    void classroomSequence_data()
     {
-        QTemporaryDir dir;
-        const QString resultats = dir.filePath("EXO_0001.DAT");
+        QTest::addColumn<QString>("ou");
+        QTest::addColumn<int>("delai");
+        for (const char *ou : {"local", "share"})
+            for (int delai : {1000, 3000})
+                QTest::addRow("%s %d ms", ou, delai) << QString(ou) << delai;
+    }
+    void classroomSequence()
+    {
+        QFETCH(QString, ou);
+        QFETCH(int, delai);
+        LIEU(ou);
+        const QString nom = "/EXO_0001.DAT";
+        QVERIFY(ajouter_au_fichier(l.a + nom, "a\r\n"));
+        QVERIFY(ajouter_au_fichier(l.a + nom, "b\r\n"));
+        const QStringList vues = lire_resultats(l.b + nom).value_or(QStringList{});
+        QCOMPARE(vues, QStringList({"a", "b"}));
+        QVERIFY(ajouter_au_fichier(l.a + nom, "pupil\r\n"));
+        QTest::qWait(delai);
+        QCOMPARE(effacer_resultats(l.b + nom, vues, {"a"}), std::optional(QStringList{"b", "pupil"}));
+        QCOMPARE(lire(l.a + nom), QByteArray("b\r\npupil\r\n"));
+        // B, which read the file, appends after A: at the end A made.
+        QCOMPARE(lire_resultats(l.b + nom), std::optional(QStringList{"b", "pupil"}));
+        QVERIFY(ajouter_au_fichier(l.a + nom, "pupil2\r\n"));
+        QTest::qWait(delai);
+        QVERIFY(ajouter_au_fichier(l.b + nom, "b2\r\n"));
+        QCOMPARE(lire(l.a + nom), QByteArray("b\r\npupil\r\npupil2\r\nb2\r\n"));
+    }
+
+    // Writers split over both computers and an eraser on one: every line
+    // once unless erased, every journal entry once and whole.
+    void writersAndEraser_data()
+    {
+        QTest::addColumn<QString>("ou");
+        QTest::addColumn<int>("lignes");
+        QTest::newRow("local") << "local" << 150;
+        QTest::newRow("share") << "share" << 25;
+    }
+    void writersAndEraser()
+    {
+        QFETCH(QString, ou);
+        QFETCH(int, lignes);
+        LIEU(ou);
+        constexpr int kEcrivains = 8;
+        const QString resultats = l.b + "/EXO_0001.DAT";
         QList<QProcess *> ecrivains;
         for (int p = 0; p < kEcrivains; ++p) {
-            auto *proc = new QProcess(this);
-            proc->start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--ecrivain"), dir.path(), QString::number(p)});
-            QVERIFY(proc->waitForStarted());
-            ecrivains << proc;
+            ecrivains << lancer(this, {"--ecrivain", p % 2 ? l.b : l.a, QString::number(p), QString::number(lignes)});
+            QVERIFY(ecrivains.back()->waitForStarted());
         }
         // The ninth: a window that read the file a moment ago erases every
         // seventh line it saw.
@@ -121,41 +293,28 @@ private slots:
             return std::any_of(ecrivains.cbegin(), ecrivains.cend(),
                                [](QProcess *p) { return p->state() != QProcess::NotRunning; });
         };
-        while (en_cours()) {
+        QElapsedTimer t;
+        t.start();
+        while (en_cours() && t.elapsed() < 55000) {
             const QStringList vues = lire_resultats(resultats).value_or(QStringList{});
             QTest::qWait(5);
             QStringList a_oter;
-            for (const QString &l : vues)
-                if (l.mid(4, 4).toInt() % 7 == 0 && !effacees.contains(l))
-                    a_oter << l;
+            for (const QString &v : vues)
+                if (v.mid(4, 4).toInt() % 7 == 0 && !effacees.contains(v))
+                    a_oter << v;
             if (effacer_resultats(resultats, vues, a_oter))
                 effacees.unite(QSet<QString>(a_oter.cbegin(), a_oter.cend()));
         }
         for (QProcess *p : ecrivains) {
-            QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(120000));
+            QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(1000));
             QCOMPARE(p->exitStatus(), QProcess::NormalExit);
             QCOMPARE(p->exitCode(), 0);
         }
-
-        QHash<QString, int> vues;
-        for (const QString &l : lire_resultats(resultats).value_or(QStringList{}))
-            ++vues[l];
-        int attendues = 0;
-        for (int p = 0; p < kEcrivains; ++p)
-            for (int i = 0; i < kLignes; ++i) {
-                const QString l = ligne(p, i);
-                if (effacees.contains(l))
-                    QVERIFY2(!vues.contains(l), qPrintable(l));
-                else {
-                    QVERIFY2(vues.value(l) == 1, qPrintable(l));
-                    ++attendues;
-                }
-            }
-        QCOMPARE(vues.size(), attendues); // nothing else: no broken line
+        compter(resultats, effacees, kEcrivains, lignes);
         QVERIFY(!effacees.isEmpty());
 
         // The journal: its header once, then whole entries only, each once.
-        const QByteArray journal = lire(dir.filePath("BILAN.RTF"));
+        const QByteArray journal = lire(l.a + "/BILAN.RTF");
         QVERIFY(journal.startsWith(kEntete));
         QSet<QByteArray> entrees;
         const QRegularExpression forme(QStringLiteral("^BEGIN (\\d+ \\d+)\\r\\nj{300}\\r\\nEND \\1\\r\\n"));
@@ -163,18 +322,138 @@ private slots:
             const QString reste = QString::fromLatin1(journal.mid(at, 400));
             const QRegularExpressionMatch m = forme.match(reste);
             QVERIFY2(m.hasMatch(), qPrintable(reste.left(60)));
+            QVERIFY2(!entrees.contains(m.captured(1).toLatin1()), qPrintable(m.captured(1)));
             entrees.insert(m.captured(1).toLatin1());
             at += m.capturedLength();
         }
-        QCOMPARE(entrees.size(), kEcrivains * kLignes);
+        QCOMPARE(entrees.size(), kEcrivains * lignes);
+    }
+
+    // A copy killed while holding the lock on A: a writer on B gets it once
+    // stale, within its wait, and the file is whole.
+    void killedHolder_data() { lieux(); }
+    void killedHolder()
+    {
+        QFETCH(QString, ou);
+        LIEU(ou);
+        QVERIFY(ajouter_au_fichier(l.a + "/EXO_0001.DAT", "a\r\n"));
+        QProcess *tenant = lancer(this, {"--tenir", l.a + "/EXO_0001.DAT", "60000"});
+        QVERIFY(tenant->waitForReadyRead(10000));
+        QCOMPARE(tenant->readAll(), QByteArray("tenu\n"));
+        tenant->kill();
+        QVERIFY(tenant->waitForFinished(5000));
+        QVERIFY(ajouter_au_fichier(l.b + "/EXO_0001.DAT", "b\r\n"));
+        QCOMPARE(lire(l.a + "/EXO_0001.DAT"), QByteArray("a\r\nb\r\n"));
+    }
+
+    // A line the share did not take waits on this computer and is written
+    // once the share is back, exactly once, the program killed at any step:
+    // right after keeping it, after noting where it goes, after writing it.
+    void keptLineWrittenOnce_data()
+    {
+        QTest::addColumn<QString>("ou");
+        QTest::addColumn<QString>("etape");
+        for (const char *ou : {"local", "share"})
+            for (const char *etape : {"gardee", "notee", "ecrite", ""})
+                QTest::addRow("%s %s", ou, *etape ? etape : "uninterrupted") << QString(ou) << QString(etape);
+    }
+    void keptLineWrittenOnce()
+    {
+        QFETCH(QString, ou);
+        QFETCH(QString, etape);
+        LIEU(ou);
+        QTemporaryDir donnees; // this computer's own folder
+        QVERIFY(donnees.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", donnees.path());
+        QProcessEnvironment arret = env;
+        arret.insert("VELM_ARRET", etape);
+        const auto fin = [](QProcess *p) {
+            return p->waitForFinished(30000) && p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+        };
+        const QString dossier = l.a + "/bilan", fichier = l.b + "/bilan/EXO_0001.DAT";
+
+        // The share's folder is gone: the line is kept.
+        QProcess *garder = lancer(this, {"--garder", dossier + "/EXO_0001.DAT", "kept"}, {}, etape == "gardee" ? arret : env);
+        if (etape == "gardee") {
+            QVERIFY(garder->waitForFinished(30000));
+            QCOMPARE(garder->exitStatus(), QProcess::CrashExit);
+        } else {
+            QCOMPARE(fin(garder), int(Ecriture::PlusTard));
+        }
+        // Back, with a line of another computer.
+        QVERIFY(QDir().mkpath(dossier));
+        QVERIFY(ajouter_au_fichier(fichier, "a\r\n"));
+        QByteArray attendu = "a\r\n";
+        if (etape == "notee" || etape == "ecrite") {
+            QProcess *vider = lancer(this, {"--vider"}, {}, arret);
+            QVERIFY(vider->waitForFinished(30000));
+            QCOMPARE(vider->exitStatus(), QProcess::CrashExit);
+            if (etape == "ecrite")
+                attendu += "kept\r\n";
+            // The other computer appends once the killed copy's lock is stale.
+            QVERIFY(ajouter_au_fichier(fichier, "b\r\n"));
+            attendu += "b\r\n";
+        }
+        if (etape != "ecrite")
+            attendu += "kept\r\n";
+        QCOMPARE(fin(lancer(this, {"--vider"}, {}, env)), 0);
+        QCOMPARE(lire(fichier), attendu);
+        QVERIFY(!QFile::exists(donnees.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName() + "/attente.txt")));
+        QCOMPARE(fin(lancer(this, {"--vider"}, {}, env)), 0);
+        QCOMPARE(lire(fichier), attendu);
+    }
+
+    // A computer whose clock is 30 s off never takes a live lock: the
+    // holder's line comes before its own.
+    void skewedClock_data()
+    {
+        QTest::addColumn<QString>("ou");
+        QTest::addColumn<QString>("decalage");
+        for (const char *ou : {"local", "share"})
+            for (const char *d : {"+30s", "-30s"})
+                QTest::addRow("%s %s", ou, d) << QString(ou) << QString(d);
+    }
+    void skewedClock()
+    {
+        QFETCH(QString, ou);
+        QFETCH(QString, decalage);
+        if (QStandardPaths::findExecutable("faketime").isEmpty())
+            QSKIP("faketime is not installed (scripts/install-deps test)");
+        LIEU(ou);
+        const QString f = l.a + "/EXO_0001.DAT";
+        QProcess *tenant = lancer(this, {"--tenir", f, QString::number(kPerime + 2000)});
+        QVERIFY(tenant->waitForReadyRead(10000));
+        QCOMPARE(tenant->readAll(), QByteArray("tenu\n"));
+        QProcess *decale = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("NO_FAKE_STAT", "1"); // the server dates files, not the skewed computer
+        // A sanitizer's library must come first; faketime's comes before it.
+        env.insert("ASAN_OPTIONS", QStringList{env.value("ASAN_OPTIONS"), "verify_asan_link_order=0"}.join(u':'));
+        decale->setProcessEnvironment(env);
+        decale->start("faketime", {"-f", decalage, QCoreApplication::applicationFilePath(), "--ajouter",
+                                   l.b + "/EXO_0001.DAT", "decale"});
+        QVERIFY(decale->waitForFinished(kAttente + 10000));
+        QVERIFY(tenant->waitForFinished(10000));
+        QCOMPARE(tenant->exitCode(), 0);
+        QCOMPARE(decale->exitCode(), 0);
+        QCOMPARE(lire(f), QByteArray("tenant\r\ndecale\r\n"));
     }
 };
 
 int main(int argc, char *argv[])
 {
-    if (argc == 4 && qstrcmp(argv[1], "--ecrivain") == 0)
-        return ecrivain(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 5 && qstrcmp(argv[1], "--ecrivain") == 0)
+        return ecrivain(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
+    if (argc == 4 && qstrcmp(argv[1], "--tenir") == 0)
+        return tenir(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 4 && qstrcmp(argv[1], "--ajouter") == 0)
+        return ajouter_au_fichier(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) + "\r\n") ? 0 : 1;
     QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--garder") == 0)
+        return int(ecrire_ou_garder(QString::fromLocal8Bit(argv[2]), {}, QByteArray(argv[3]) + "\r\n"));
+    if (argc == 2 && qstrcmp(argv[1], "--vider") == 0)
+        return ecrire_en_attente() ? 0 : 1;
     TestPartage t;
     return QTest::qExec(&t, argc, argv);
 }

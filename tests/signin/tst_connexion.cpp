@@ -530,9 +530,13 @@ private slots:
         QCOMPARE(f.Liste_classes->count(), 1);
         QCOMPARE(w.c(1)->text(), QStringLiteral("Hugo"));
 
-        // A groups folder that has gone: an empty grid, nothing breaks.
+        // A groups folder that has gone: group 00 cannot be made, which is
+        // told; an empty grid, nothing breaks.
         w.etat.chemin_groupes = w.etat.chemin_appli + QStringLiteral("parti/");
+        QString absent;
+        enchainer({bouton(QMessageBox::Ok, &absent)});
         f.choisir_groupe(0);
+        QCOMPARE(absent, w.etat.libelle(906));
         QCOMPARE(f.Liste_classes->count(), 0);
         QCOMPARE(w.c(1)->text(), QString());
         QVERIFY(f.btn_ClasseSuivante->isEnabled());

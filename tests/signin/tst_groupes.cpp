@@ -130,6 +130,15 @@ private slots:
         QCOMPARE(lire(a.etat.chemin_groupes + "GROUPE00.DAT"), exemple);
         QVERIFY(creer_groupe(a.etat, 2));
         QCOMPARE(lire(a.etat.chemin_groupes + "GROUPE02.DAT"), QByteArray(kTailleListe, ' '));
+
+        // Group 00 that cannot be written leaves no blank class behind.
+        QVERIFY(QFile::remove(a.etat.chemin_groupes + "GROUPE00.DAT"));
+        const QString groupes = a.etat.chemin_groupes;
+        a.etat.chemin_groupes = groupes + "absent/";
+        QVERIFY(!creer_groupe(a.etat, 0));
+        QVERIFY(!QFile::exists(a.etat.chemin_groupes + "GROUPE00.DAT"));
+        a.etat.chemin_groupes = groupes;
+        QVERIFY(lister_groupes(a.etat).size() == 1);
     }
 };
 

@@ -1,0 +1,102 @@
+// A pupil's sign-in on a folder of 2,000 exercises kept on a network share
+// (sshfs on loopback, mounted by the caller at VELM_PARTAGE_A) against the
+// same on a local folder, in one run: the second click on a name up to the
+// exercise list window shown. Each file-system call is a round trip on the
+// share: `strace -c -f` over one case counts them.
+#include "commun/appli.h"
+#include "exercices.h"
+#include "groups/reglages.h"
+#include "ratio.h"
+#include "signin/case_nom.h"
+#include "signin/choix_elv.h"
+#include "signin/groupes.h"
+#include "signin/liste_eleves.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr int kExercices = 2000;
+
+// The application folder made inside `racine` (the system's temporary
+// folder when empty).
+struct Donnees {
+    std::unique_ptr<AppliTemporaire> appli;
+    explicit Donnees(const QString &racine)
+    {
+        const QByteArray avant = qgetenv("TMPDIR");
+        if (!racine.isEmpty())
+            qputenv("TMPDIR", racine.toLocal8Bit());
+        appli = std::make_unique<AppliTemporaire>();
+        qputenv("TMPDIR", avant);
+        velm_bench::ecrire_exercices(appli->etat, kExercices, [](int i) {
+            return QByteArrayLiteral("Exercice num\xe9ro ") + QByteArray::number(i);
+        });
+        velm::ecrire_parametres_groupe(appli->etat, 1, {QStringLiteral("CM2"), true, QStringLiteral("x"), false});
+        velm::creer_groupe(appli->etat, 0);
+        velm::creer_groupe(appli->etat, 1);
+        velm::ecrire_fiche(velm::fichier_liste_eleves(appli->etat, 1), 1, u"Hugo", u"");
+    }
+};
+
+// Notes when the exercise list window is shown, then closes it.
+class FermeListe : public QObject {
+public:
+    QElapsedTimer horloge;
+    double secondes = 0;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == QStringLiteral("ouvrir")) {
+            secondes = double(horloge.nsecsElapsed()) / 1e9;
+            QMetaObject::invokeMethod(o, "reject", Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+void connexion(benchmark::State &state, Donnees &d)
+{
+    velm::Choix_elv f(d.appli->etat);
+    f.show();
+    f.choisir_groupe(1);
+    FermeListe ferme;
+    qApp->installEventFilter(&ferme);
+    for (auto _ : state) {
+        emit f.btn_nom[1]->appui(Qt::LeftButton); // selects
+        ferme.horloge.start();
+        emit f.btn_nom[1]->appui(Qt::LeftButton); // signs in
+        state.SetIterationTime(ferme.secondes);
+    }
+    qApp->removeEventFilter(&ferme);
+}
+
+void ConnexionLocale(benchmark::State &state)
+{
+    static Donnees d({});
+    connexion(state, d);
+}
+
+void ConnexionPartage(benchmark::State &state)
+{
+    static Donnees d(qEnvironmentVariable("VELM_PARTAGE_A"));
+    connexion(state, d);
+}
+
+BENCHMARK(ConnexionLocale)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(ConnexionPartage)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("VELM_PARTAGE_A")) {
+        std::fprintf(stderr, "bench_partage: mount a share and name it in VELM_PARTAGE_A\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return velm_bench::run(argc, argv, {{"ConnexionPartage", "ConnexionLocale", "<= 3x", 3}});
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Results and journal lines that the share cannot take now (a lock held too
+// long, a share gone, a full disk) wait in a file of the user's own, outside
+// the share, and are written at the next write that succeeds and at the next
+// start: each exactly once, even when the program is killed on the way.
+#include <QByteArrayView>
+#include <QString>
+
+namespace velm {
+
+enum class Ecriture {
+    Ecrite,    // on the share now
+    PlusTard,  // kept, written later
+    Perdue,    // neither: not even the local file took it
+};
+
+// Writes what waits for the file, then appends the bytes like
+// ajouter_ou_creer, or keeps them to be written later, after the others for
+// that file.
+Ecriture ecrire_ou_garder(const QString &chemin, QByteArrayView entete, QByteArrayView octets);
+
+// Writes what waits, in order for each file; true when nothing waits.
+bool ecrire_en_attente();
+
+// The waiting file: "attente.txt" in the user's own data folder.
+QString fichier_attente();
+
+} // namespace velm
