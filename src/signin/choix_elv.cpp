@@ -191,7 +191,7 @@ void Choix_elv::closeEvent(QCloseEvent *event)
 
 void Choix_elv::a_propos()
 {
-    message(this, QStringLiteral("V 3.2 - 32 bits\n\n") + kMarque + etat_.libelle(931) + kContact, etat_.libelle(800),
+    message(this, QStringLiteral("V 3.2 - 32 bits\n\n") + kMarque + etat_.libelle(926) + kContact, etat_.libelle(800),
             Icone::Information);
 }
 

@@ -32,7 +32,7 @@ splash::splash(const EtatPartage &etat, QWidget *parent)
     Image1->setCursor(doigt);
     Image1->setAccessibleName(QStringLiteral("VELM"));
 
-    etiq = new QLabel(etat.libelle(930) + u'\n' + QLatin1StringView(kSiteAuteur), this);
+    etiq = new QLabel(etat.libelle(925) + u'\n' + QLatin1StringView(kSiteAuteur), this);
     etiq->setObjectName(QStringLiteral("etiq"));
     etiq->setGeometry(twipsRect(120, 1740, 3075, 795));
     etiq->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -204,7 +204,7 @@ private slots:
         });
         QTest::mouseClick(f.dessin_logo, Qt::LeftButton);
         QVERIFY(texte.startsWith(QStringLiteral("V 3.2 - 32 bits\n\n")));
-        QVERIFY(texte.contains(QStringLiteral("VELM - les exerciseurs\n") + a.etat.libelle(931) + u'\n'));
+        QVERIFY(texte.contains(QStringLiteral("VELM - les exerciseurs\n") + a.etat.libelle(926) + u'\n'));
         QCOMPARE(titre, a.etat.libelle(800));
         QCOMPARE(icone, QMessageBox::Information);
     }
