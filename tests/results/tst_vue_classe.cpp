@@ -121,8 +121,7 @@ private slots:
         for (const ColonneClasse &c : v.colonnes)
             bilans << texte_bilan_colonne(a.etat, c);
         // Medians of the best scores: (5/6, 1) and (0.4, 0.6, 1, 1).
-        QCOMPARE(bilans, (QStringList{"2 fait(s), méd. 92 %", "2 fait(s), méd. 92 %", "1 fait(s), méd. 100 %",
-                                      "4 fait(s), méd. 80 %", "2 fait(s)"}));
+        QCOMPARE(bilans, (QStringList{"2 · méd. 92 %", "2 · méd. 92 %", "1 · méd. 100 %", "4 · méd. 80 %", "2 élève(s)"}));
         QCOMPARE(v.illisibles, 2);
         // Equal scores: the attempt with fewer helps is the best.
         const Cellule &elodie = v.eleves[2].cellules[3];
@@ -202,8 +201,8 @@ private slots:
                                    "\xC3\x89lodie;6/6 \xC3\x97" "1;6/6 \xC3\x97" "1;;10/10 \xC3\x97" "2 ?;\r\n"
                                    "bruno;;;;4/10 \xC3\x97" "1 \xC3\x98;\r\n"
                                    "\"Chlo\xC3\xA9; \"\"C\"\"\";;;;6/10 \xC3\x97" "1 \xC3\x98;2 ex. \xC3\x97" "2\r\n"
-                                   "Classe;2 fait(s), m\xC3\xA9" "d. 92 %;2 fait(s), m\xC3\xA9" "d. 92 %;"
-                                   "1 fait(s), m\xC3\xA9" "d. 100 %;4 fait(s), m\xC3\xA9" "d. 80 %;2 fait(s)\r\n";
+                                   "Classe;2 \xC2\xB7 m\xC3\xA9" "d. 92 %;2 \xC2\xB7 m\xC3\xA9" "d. 92 %;"
+                                   "1 \xC2\xB7 m\xC3\xA9" "d. 100 %;4 \xC2\xB7 m\xC3\xA9" "d. 80 %;2 \xC3\xA9l\xC3\xA8ve(s)\r\n";
         QCOMPARE(csv_classe(a.etat, lire_vue_classe(a.etat, 0)), attendu);
     }
 
