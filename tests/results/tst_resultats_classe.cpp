@@ -67,6 +67,28 @@ class TestResultatsClasse : public QObject {
 private slots:
     void initTestCase() { non_ = std::make_unique<RepondreNon>(legende_livree(164)); }
 
+    // The entry point: in the free stretch of the group row, covering no
+    // other control, with its hint and a name for screen readers.
+    void entryPoint()
+    {
+        AppliTemporaire a;
+        ecrire_classe_exemple(a.etat);
+        Choix_elv f(a.etat);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QRect place = f.btn_resultats_classe->geometry();
+        for (QWidget *autre : f.support_noms->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (autre != f.btn_resultats_classe && autre->isVisible() && autre->objectName() != u"bordure"_qs)
+                QVERIFY2(!place.intersects(autre->geometry()), qPrintable(autre->objectName()));
+        }
+        QMouseEvent survol(QEvent::MouseMove, QPointF(2, 2), f.btn_resultats_classe->mapToGlobal(QPointF(2, 2)),
+                           Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(f.btn_resultats_classe, &survol);
+        QCOMPARE(f.Etiqu_conseil->text(), a.etat.libelle(931));
+        QCOMPARE(f.btn_resultats_classe->accessibleName(), a.etat.libelle(930));
+        f.support_noms->grab().save(QStringLiteral("choix_elv-resultats_classe.png"));
+    }
+
     // The control and Ctrl+R open the window only after the same yes/no
     // question or password as the group settings.
     void opensOnlyWhenConfirmed_data()
