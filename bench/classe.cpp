@@ -1,6 +1,7 @@
 // The class overview: opening it on 44 pupils of 500 result lines each, with
 // 200 exercises in the list, up to its first paint, against reading the same
-// 44 files with the result reader alone.
+// 44 files with the result reader alone; and the core value alone, built
+// from the same files, reported against the same reader.
 #include "commun/appli.h"
 #include "commun/classe.h"
 #include "exercise/resultats.h"
@@ -39,6 +40,13 @@ void FenetreClasse(benchmark::State &state)
     }
 }
 
+void VueClasse(benchmark::State &state)
+{
+    Groupe &g = groupe();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(velm::lire_vue_classe(g.appli.etat, 0));
+}
+
 void LecteurResultats(benchmark::State &state)
 {
     Groupe &g = groupe();
@@ -50,6 +58,7 @@ void LecteurResultats(benchmark::State &state)
 }
 
 BENCHMARK(FenetreClasse)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(VueClasse)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LecteurResultats)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 } // namespace
@@ -58,5 +67,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return velm_bench::run(argc, argv, {{"FenetreClasse", "LecteurResultats", "<= 1.5x", 1.5}});
+    return velm_bench::run(argc, argv, {{"FenetreClasse", "LecteurResultats", "<= 1.5x", 1.5},
+                            {"VueClasse", "LecteurResultats", "report only", 0}});
 }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QStringList entrees;
     for (const QString &l : lignes) {
         if (const std::optional<velm::Essai> e = velm::lire_essai(l)) {
-            entrees << velm::entree_exercice(e->titre, u"A.TRO") << velm::entree_exercice(e->titre, u"B.TRO");
+            entrees << velm::entree_exercice(e->titre(), u"A.TRO") << velm::entree_exercice(e->titre(), u"B.TRO");
             break;
         }
     }

@@ -25,6 +25,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 case "$depends" in *pulseaudio* | *pipewire* | *xdg-utils*) fail "required: $depends" ;; esac
 case "$depends" in *qt6-translations-l10n*) ;; *) fail "no French translations of Qt: $depends" ;; esac
+case "$depends" in *libqt6charts6*) ;; *) fail "no Qt Charts (shlibdeps): $depends" ;; esac
 case "$recommends" in *"pulseaudio | pipewire-pulse"*xdg-utils*) ;; *) fail "recommends: $recommends" ;; esac
 
 # Maintainer scripts: present, executable, valid shell, doing their part.

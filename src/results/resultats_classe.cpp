@@ -149,9 +149,11 @@ resultats_classe::resultats_classe(EtatPartage &etat, QWidget *parent)
     Liste_tri->setObjectName(QStringLiteral("Liste_tri"));
     Liste_tri->setAccessibleName(etat.libelle(942));
     Etiqu_tri->setBuddy(Liste_tri);
-    Liste_tri->addItem(etat.libelle(943), -1);
+    // Item i sorts on column i - 1; item 0 on the names.
+    QStringList tris{etat.libelle(943)};
     for (int c = 0; c + 1 < vue_.colonnes.size(); ++c)
-        Liste_tri->addItem(texte_entete(etat, vue_, c), c);
+        tris << texte_entete(etat, vue_, c);
+    Liste_tri->addItems(tris);
 
     modele_ = new ModeleClasse(etat, vue_, this);
     grille = new QTableView(this);
@@ -200,10 +202,7 @@ resultats_classe::resultats_classe(EtatPartage &etat, QWidget *parent)
 
     connect(grille->horizontalHeader(), &QHeaderView::sectionClicked, this, &resultats_classe::clic_entete);
     connect(grille, &QTableView::clicked, this, [this](const QModelIndex &i) { detail(i.row(), i.column()); });
-    connect(Liste_tri, &QComboBox::activated, this, [this](int i) {
-        const int c = Liste_tri->itemData(i).toInt();
-        trier(c, c < 0);
-    });
+    connect(Liste_tri, &QComboBox::activated, this, [this](int i) { trier(i - 1, i == 0); });
     connect(btn_progres, &QPushButton::clicked, this, &resultats_classe::progres);
     connect(btn_exporter, &QPushButton::clicked, this, &resultats_classe::exporter);
     connect(btn_imprimer, &QPushButton::clicked, this, &resultats_classe::imprimer);
@@ -224,7 +223,7 @@ void resultats_classe::trier(int colonne, bool croissant)
     croissant_ = croissant;
     modele_->ordonner(ordre_eleves(vue_, colonne, croissant));
     grille->horizontalHeader()->setSortIndicator(colonne, croissant ? Qt::AscendingOrder : Qt::DescendingOrder);
-    Liste_tri->setCurrentIndex(Liste_tri->findData(colonne));
+    Liste_tri->setCurrentIndex(colonne + 1);
 }
 
 void resultats_classe::clic_entete(int colonne)
@@ -260,7 +259,7 @@ void resultats_classe::detail(int rangee, int colonne)
     liste->verticalHeader()->hide();
     for (int r = 0; r < cel.essais.size(); ++r) {
         const Essai &a = eleve.essais[cel.essais[r]];
-        const QStringList champs = {a.date, a.titre, texte_score(a), QString::number(a.aides),
+        const QStringList champs = {a.date().toString(), a.titre().toString(), texte_score(a), QString::number(a.aides),
                                     QString::number(a.erreurs), duree(a.secondes)};
         for (int k = 0; k < champs.size(); ++k) {
             auto *item = new QTableWidgetItem(champs[k]);

@@ -21,14 +21,29 @@ namespace {
 // Start columns (from 0) of the five counts of a result line.
 constexpr int kNombres[5] = {55, 60, 65, 70, 75};
 
+QStringView sans_fin_blanche(QStringView t)
+{
+    while (t.endsWith(u' '))
+        t.chop(1);
+    return t;
+}
+
 // A title as the list stores it: no double quotes, 45 columns, then without
 // its padding. Result lines keep the quotes, so both sides go through it.
 QString cle_titre(QStringView titre)
 {
-    QString t = oter_caractere(titre, u'"').left(45);
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t;
+    return sans_fin_blanche(oter_caractere(titre, u'"').left(45)).toString();
+}
+
+// The key of an attempt's title: most titles have no quotes and are their
+// own key, without a copy; `tampon` holds the others.
+QStringView cle_essai(const Essai &e, QString &tampon)
+{
+    const QStringView t = e.titre();
+    if (!t.contains(u'"'))
+        return t;
+    tampon = cle_titre(t);
+    return tampon;
 }
 
 // A is better than B: higher score, then fewer helps, then later (B first).
@@ -76,18 +91,24 @@ QString champ_csv(const QString &t)
 
 } // namespace
 
+QStringView Essai::titre() const
+{
+    return sans_fin_blanche(QStringView(ligne).mid(9, 45));
+}
+
 QDate Essai::jour() const
 {
-    if (date.size() != 8 || date[2] != u'-' || date[5] != u'-')
+    const QStringView d = date();
+    if (d[2] != u'-' || d[5] != u'-')
         return {};
     bool a = false, m = false, j = false;
-    const int an = QStringView(date).left(2).toInt(&a);
-    const int mois = QStringView(date).mid(3, 2).toInt(&m);
-    const int jr = QStringView(date).mid(6, 2).toInt(&j);
+    const int an = d.left(2).toInt(&a);
+    const int mois = d.mid(3, 2).toInt(&m);
+    const int jr = d.mid(6, 2).toInt(&j);
     return a && m && j ? QDate(2000 + an, mois, jr) : QDate();
 }
 
-std::optional<Essai> lire_essai(QStringView ligne)
+std::optional<Essai> lire_essai(const QString &ligne)
 {
     if (ligne.size() != 80 || ligne[8] != u'|' || ligne[54] != u'|')
         return std::nullopt;
@@ -97,34 +118,33 @@ std::optional<Essai> lire_essai(QStringView ligne)
         if (ligne[kNombres[i] + 4] != u'|')
             return std::nullopt;
         bool ok = false;
-        *champs[i] = ligne.mid(kNombres[i], 4).trimmed().toInt(&ok);
+        *champs[i] = QStringView(ligne).mid(kNombres[i], 4).trimmed().toInt(&ok);
         if (!ok || *champs[i] < 0)
             return std::nullopt;
     }
-    e.date = ligne.left(8).toString();
-    e.titre = ligne.mid(9, 45).toString();
-    while (e.titre.endsWith(u' '))
-        e.titre.chop(1);
+    e.ligne = ligne;
     return e;
 }
 
 VueClasse construire_vue_classe(const Fiches &fiches, const QStringList &entrees, const LecteurResultats &lire)
 {
     VueClasse vue;
-    QHash<QString, QList<int>> par_titre; // title key -> its columns
     for (const QString &entree : entrees) {
-        const int c = int(vue.colonnes.size());
         ColonneClasse col;
         col.titre = cle_titre(QStringView(entree).left(45));
         col.entree = entree;
-        QList<int> &memes = par_titre[col.titre];
-        for (int autre : std::as_const(memes))
-            vue.colonnes[autre].ambigu = col.ambigu = true;
-        memes.append(c);
         vue.colonnes.append(col);
     }
     const int autres = int(vue.colonnes.size());
     vue.colonnes.append(ColonneClasse{});
+    // Title key -> its columns; the keys are the columns' own titles.
+    QHash<QStringView, QList<int>> par_titre;
+    for (int c = 0; c < autres; ++c) {
+        QList<int> &memes = par_titre[vue.colonnes[c].titre];
+        for (int autre : std::as_const(memes))
+            vue.colonnes[autre].ambigu = vue.colonnes[c].ambigu = true;
+        memes.append(c);
+    }
 
     for (int k = 0; k < kCases; ++k) {
         if (fiches[k].vide())
@@ -134,6 +154,7 @@ VueClasse construire_vue_classe(const Fiches &fiches, const QStringList &entrees
         eleve.nom = fiches[k].nom;
         eleve.cellules.resize(vue.colonnes.size());
         QSet<QString> titres_autres;
+        QString tampon;
         if (const std::optional<QStringList> lignes = lire(k)) {
             eleve.essais.reserve(lignes->size());
             for (const QString &l : *lignes) {
@@ -143,11 +164,11 @@ VueClasse construire_vue_classe(const Fiches &fiches, const QStringList &entrees
                     continue;
                 }
                 const int i = int(eleve.essais.size());
-                const QString cle = cle_titre(e->titre);
                 eleve.essais.append(std::move(*e));
+                const QStringView cle = cle_essai(eleve.essais.constLast(), tampon);
                 const auto trouve = par_titre.constFind(cle);
                 if (trouve == par_titre.cend()) {
-                    titres_autres.insert(cle);
+                    titres_autres.insert(cle.toString());
                     ajouter(eleve.cellules[autres], eleve.essais, i);
                     continue;
                 }
@@ -223,7 +244,7 @@ Progres progres_eleve_points(const EleveClasse &eleve)
         const int rang = par_jour[jour]++;
         const int point = int(p.essais.size());
         p.essais.append({QDateTime(jour, QTime(8 + rang % 12, 0)), e.score() * 100, e.aides > 0, e.abandon()});
-        const QString cle = cle_titre(e.titre);
+        const QString cle = cle_titre(e.titre());
         const auto m = meilleur.find(cle);
         if (m == meilleur.end()) {
             meilleur.insert(cle, {i, point});

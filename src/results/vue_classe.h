@@ -25,12 +25,14 @@ namespace velm {
 
 struct EtatPartage;
 
-// One result line, read.
+// One result line, read. It keeps the line itself (shared with the reader's
+// text, no copy) and shows its fields.
 struct Essai {
-    QString date;  // "yy-mm-dd" as stored
-    QString titre; // without trailing spaces
+    QString ligne;
     int trous = 0, justes = 0, aides = 0, erreurs = 0, secondes = 0;
 
+    QStringView date() const { return QStringView(ligne).left(8); } // "yy-mm-dd"
+    QStringView titre() const;                                     // without trailing spaces
     // Right answers over gaps, 0 to 1 (0 for an exercise without gaps).
     double score() const { return trous > 0 ? double(justes) / trous : 0.0; }
     // Quit is offered only once every gap is right, or after giving up.
@@ -40,7 +42,7 @@ struct Essai {
 
 // A result line's fields; nothing when the line is damaged (not 80
 // characters, a separator missing, a count that is no number).
-std::optional<Essai> lire_essai(QStringView ligne);
+std::optional<Essai> lire_essai(const QString &ligne);
 
 // The attempts of one pupil at one column, in file order.
 struct Cellule {

@@ -83,7 +83,7 @@ private slots:
             return;
         QFETCH(QString, titre);
         QFETCH(QList<int>, nombres);
-        QCOMPARE(e->titre, titre);
+        QCOMPARE(e->titre(), titre);
         QCOMPARE((QList<int>{e->trous, e->justes, e->aides, e->erreurs, e->secondes}), nombres);
         QCOMPARE(e->jour(), QDate(2026, 1, 5));
     }
