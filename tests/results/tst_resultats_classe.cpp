@@ -163,7 +163,7 @@ private slots:
         QVERIFY(!m->index(1, 3).data(Qt::BackgroundRole).isValid()); // not done: plain
         QVERIFY(m->index(0, 3).data(Qt::BackgroundRole).isValid());
         QCOMPARE(m->index(5, 3).data().toString(), u"4 · méd. 80 %"_qs);
-        QVERIFY(m->index(1, 3).data(Qt::AccessibleTextRole).toString().startsWith(u"Adam - Les animaux : "_qs));
+        QCOMPARE(m->index(1, 3).data(Qt::AccessibleTextRole).toString(), u"Adam - Les animaux : pas encore fait"_qs);
         QVERIFY(w.Etiqu_illisibles->isVisible());
         QCOMPARE(w.Etiqu_illisibles->text(), u"2 lignes illisibles"_qs);
         w.grab().save(QStringLiteral("resultats_classe.png"));
