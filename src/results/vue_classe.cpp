@@ -21,6 +21,26 @@ namespace {
 // Start columns (from 0) of the five counts of a result line.
 constexpr int kNombres[5] = {55, 60, 65, 70, 75};
 
+// A count as cadrer_droite writes it: spaces, then decimal digits; -1 for
+// anything else. By hand: the library's number parser costs more than the
+// rest of reading a line.
+int compte(QStringView champ)
+{
+    qsizetype i = 0;
+    while (i < champ.size() && champ[i] == u' ')
+        ++i;
+    if (i == champ.size())
+        return -1;
+    int n = 0;
+    for (; i < champ.size(); ++i) {
+        const char16_t c = champ[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
 QStringView sans_fin_blanche(QStringView t)
 {
     while (t.endsWith(u' '))
@@ -117,9 +137,8 @@ std::optional<Essai> lire_essai(const QString &ligne)
     for (int i = 0; i < 5; ++i) {
         if (ligne[kNombres[i] + 4] != u'|')
             return std::nullopt;
-        bool ok = false;
-        *champs[i] = QStringView(ligne).mid(kNombres[i], 4).trimmed().toInt(&ok);
-        if (!ok || *champs[i] < 0)
+        *champs[i] = compte(QStringView(ligne).mid(kNombres[i], 4));
+        if (*champs[i] < 0)
             return std::nullopt;
     }
     e.ligne = ligne;

@@ -71,6 +71,11 @@ private slots:
         QTest::newRow("separator gone") << QString(bonne).replace(59, 1, u' ') << false << QString() << QList<int>();
         QTest::newRow("not a number") << QString(bonne).replace(65, 4, u"  x1"_qs) << false << QString() << QList<int>();
         QTest::newRow("negative") << QString(bonne).replace(65, 4, u"  -1"_qs) << false << QString() << QList<int>();
+        QTest::newRow("blank count") << QString(bonne).replace(65, 4, u"    "_qs) << false << QString() << QList<int>();
+        QTest::newRow("space after digits") << QString(bonne).replace(65, 4, u" 1 2"_qs) << false << QString() << QList<int>();
+        QTest::newRow("plus sign") << QString(bonne).replace(65, 4, u"  +1"_qs) << false << QString() << QList<int>();
+        QTest::newRow("leading zeros") << QString(bonne).replace(65, 4, u"0007"_qs) << true << u"Été \"x\""_qs
+                                       << QList<int>{12, 10, 7, 3, 9999};
         QTest::newRow("empty") << QString() << false << QString() << QList<int>();
     }
     void resultLine()
