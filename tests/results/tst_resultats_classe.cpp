@@ -343,6 +343,11 @@ private slots:
             lignes += int(e.essais.size());
         QCOMPARE(lignes, 44 * 500);
         w.grab().save(QStringLiteral("resultats_classe-44x500.png"));
+        // Printed seven exercises wide: 29 tables of a heading, 44 pupils
+        // and the last row.
+        const QByteArray rtf = rtf_classe(a.etat, w.vue());
+        QCOMPARE(rtf.count("\\row"), 29 * 46);
+        ecrire(QStringLiteral("classe-44x500.rtf"), rtf);
     }
 };
 
