@@ -154,6 +154,9 @@ resultats_classe::resultats_classe(EtatPartage &etat, QWidget *parent)
     for (int c = 0; c + 1 < vue_.colonnes.size(); ++c)
         tris << texte_entete(etat, vue_, c);
     Liste_tri->addItems(tris);
+    // Sized by a count of characters, not by measuring 200 titles.
+    Liste_tri->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Liste_tri->setMinimumContentsLength(30);
 
     modele_ = new ModeleClasse(etat, vue_, this);
     grille = new QTableView(this);
@@ -166,7 +169,11 @@ resultats_classe::resultats_classe(EtatPartage &etat, QWidget *parent)
     grille->setWordWrap(false);
     // Fixed sizes: measuring 200 columns of text would cost more than the
     // whole reading.
-    grille->horizontalHeader()->setDefaultSectionSize(fontMetrics().horizontalAdvance(u"10/10 ×12 ? Ø"_qs) + 16);
+    QFont gras = font();
+    gras.setBold(true);
+    const int largeur = qMax(fontMetrics().horizontalAdvance(u"10/10 ×12 ? Ø"_qs),
+                             QFontMetrics(gras).horizontalAdvance(etat.libelle(940).arg(44).arg(100)));
+    grille->horizontalHeader()->setDefaultSectionSize(largeur + 16);
     grille->horizontalHeader()->setSectionsClickable(true);
     grille->horizontalHeader()->setSortIndicatorShown(true);
     grille->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
