@@ -178,15 +178,24 @@ private slots:
         QTEST(ordre_eleves(lire_vue_classe(a.etat, 0), colonne, croissant), "ordre");
     }
 
+    // An exercise file found whatever the case of its name keeps its
+    // column; a deleted one loses it, its results going to the others.
     // Without a list file the pupils are offered the whole folder, and so
     // are the columns; without a roster there is no row.
     void missingFiles()
     {
         AppliTemporaire a;
         ecrire_classe_exemple(a.etat);
+        const QString dossier = dossier_exercices(a.etat) + u'/';
+        QVERIFY(QFile::rename(dossier + "CHAT.TRO", dossier + "chat.tro"));
+        QCOMPARE(lire_vue_classe(a.etat, 0).colonnes.size(), 5);
+        QVERIFY(QFile::remove(dossier + "chat.tro"));
+        VueClasse sans = lire_vue_classe(a.etat, 0);
+        QCOMPARE(sans.colonnes.size(), 4);
+        QCOMPARE(texte_cellule(a.etat, sans, 0, 3), u"2 ex. ×2"_qs);
         QVERIFY(QFile::remove(fichier_liste_exercices(a.etat, 0)));
         VueClasse v = lire_vue_classe(a.etat, 0);
-        QCOMPARE(v.colonnes.size(), 5);
+        QCOMPARE(v.colonnes.size(), 4); // the three files left, the others
         QCOMPARE(v.colonnes[0].entree, entree_exercice(u"Les animaux", u"ANIMAUX.TRO"));
         QVERIFY(QFile::remove(fichier_liste_eleves(a.etat, 0)));
         v = lire_vue_classe(a.etat, 0);
