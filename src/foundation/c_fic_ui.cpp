@@ -25,4 +25,17 @@ void ouvrir_document(const EtatPartage &etat, const QString &chemin, QWidget *pa
         message(parent, etat.libelle(587), QStringLiteral("VELM"), Icone::Erreur);
 }
 
+bool ouvrir_rapport(const EtatPartage &etat, const QString &nom, const QByteArray &octets, QWidget *parent,
+                    const QString &titre)
+{
+    const QString dossier = dossier_temp();
+    const QString chemin = dossier + nom;
+    if (dossier.isEmpty() || !remplacer_fichier(chemin, octets)) {
+        message(parent, etat.libelle(920), titre, Icone::Avertissement);
+        return false;
+    }
+    ouvrir_document(etat, chemin, parent);
+    return true;
+}
+
 } // namespace velm

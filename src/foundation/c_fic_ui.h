@@ -1,6 +1,7 @@
 #pragma once
 // The file helpers that need the desktop: list selections and opening a
 // document in its associated program.
+#include <QByteArray>
 #include <QString>
 
 class QAbstractItemView;
@@ -17,5 +18,10 @@ bool selection_presente(const QAbstractItemView &liste);
 // when the document is missing; caption 587 titled "VELM" when the program
 // cannot be started.
 void ouvrir_document(const EtatPartage &etat, const QString &chemin, QWidget *parent = nullptr);
+
+// Writes a report under its name in the private temporary folder and opens
+// it; caption 920 titled `titre` when it cannot be written.
+bool ouvrir_rapport(const EtatPartage &etat, const QString &nom, const QByteArray &octets, QWidget *parent,
+                    const QString &titre);
 
 } // namespace velm

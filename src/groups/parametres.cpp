@@ -500,14 +500,7 @@ void parametres::effacer()
 
 bool parametres::ecrire_rapport(const QByteArray &octets)
 {
-    const QString dossier = dossier_temp();
-    const QString chemin = dossier + QString::fromUtf16(kSortieRtf);
-    if (dossier.isEmpty() || !remplacer_fichier(chemin, octets)) {
-        message(this, etat_.libelle(920), etat_.libelle(240), Icone::Avertissement);
-        return false;
-    }
-    ouvrir_document(etat_, chemin, this);
-    return true;
+    return ouvrir_rapport(etat_, QString::fromUtf16(kSortieRtf), octets, this, etat_.libelle(240));
 }
 
 void parametres::imprimer()

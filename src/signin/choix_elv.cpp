@@ -20,6 +20,7 @@
 #include "platform/twips.h"
 #include "results/bilan.h"
 #include "results/bilanjr.h"
+#include "results/resultats_classe.h"
 #include "signin/case_nom.h"
 #include "signin/ouvrir.h"
 #include "signin/splash.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QShortcut>
 #include <QTime>
 
 namespace velm {
@@ -88,6 +90,14 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     btn_ClasseSuivante->setAccessibleName(etat.libelle(146));
     Etiqu_classe->setAccessibleName(etat.libelle(150));
     btn_quitter->setAccessibleName(etat.libelle(148));
+    // In the free stretch of the group row, right of the group label.
+    btn_resultats_classe = new LabelBouton(support_noms, QStringLiteral("btn_resultats_classe"), etat.libelle(930),
+                                           windowsFont(QStringLiteral("MS Sans Serif"), 9.75, true),
+                                           twipsRect(5220, 210, 3360, 375));
+    btn_resultats_classe->setFrameShape(QFrame::Box);
+    btn_resultats_classe->setAccessibleDescription(etat.libelle(931));
+    auto *raccourci = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    connect(raccourci, &QShortcut::activated, this, &Choix_elv::resultats_de_la_classe);
 
     Forme2 = new Forme(support_noms, QStringLiteral("Forme2"), 180, 210, 435, 375);
     Forme3 = new Forme(support_noms, QStringLiteral("Forme3"), 4140, 210, 435, 375);
@@ -130,13 +140,15 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
                   {btn_ClasseSuivante, 146},
                   {Etiqu_classe, 150},
                   {dessin_logo, 149},
-                  {btn_quitter, 148}});
+                  {btn_quitter, 148},
+                  {btn_resultats_classe, 931}});
 
     connect(btn_quitter, &LabelBouton::clicked, this, &Choix_elv::quitter);
     connect(btn_classePrecedente, &LabelBouton::clicked, this, &Choix_elv::groupe_precedent);
     connect(btn_ClasseSuivante, &LabelBouton::clicked, this, &Choix_elv::groupe_suivant);
     connect(Liste_classes, &QComboBox::activated, this, &Choix_elv::choisir_groupe);
     connect(Etiqu_classe, &LabelBouton::clicked, this, &Choix_elv::reglages_groupe);
+    connect(btn_resultats_classe, &LabelBouton::clicked, this, &Choix_elv::resultats_de_la_classe);
 
     // The logo, then the title panel; a missing logo leaves the title alone.
     QPixmap logo;
@@ -368,6 +380,16 @@ void Choix_elv::reglages_groupe()
     QCoreApplication::processEvents();
     support_noms->show();
     setTextColor(Etiqu_classe, qbColor(1));
+}
+
+void Choix_elv::resultats_de_la_classe()
+{
+    liberer_case();
+    if (position_ < 0 || !confirmer(etat_, this, etat_.libelle(958)))
+        return;
+    resultats_classe fenetre(etat_, this);
+    fenetre.setWindowState(Qt::WindowMaximized);
+    fenetre.exec();
 }
 
 // ---- The grid and the roster ----

@@ -46,6 +46,7 @@ public:
     LabelBouton *btn_ClasseSuivante;
     LabelBouton *Etiqu_classe;
     LabelBouton *btn_quitter;
+    LabelBouton *btn_resultats_classe; // ours: the whole group's results (Ctrl+R)
     Forme *Forme2, *Forme3, *Forme4;
     Ligne *Ligne1, *Ligne2, *Ligne3, *Ligne4;
     QLineEdit *saisie_nom;
@@ -81,6 +82,8 @@ public:
     void effacer_mot_passe_eleve();
     void connecter_eleve();
     void voir_resultats();
+    // The whole group's results, behind confirmer as the group settings.
+    void resultats_de_la_classe();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

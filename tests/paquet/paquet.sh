@@ -56,6 +56,7 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 case "$depends" in *pulseaudio* | *pipewire* | *xdg-utils*) fail "required: $depends" ;; esac
 case "$depends" in *qt6-translations-l10n*) ;; *) fail "no French translations of Qt: $depends" ;; esac
 case "$depends" in *libsodium*) ;; *) fail "no libsodium: $depends" ;; esac
+case "$depends" in *libqt6charts6*) ;; *) fail "no Qt Charts: $depends" ;; esac
 case "$recommends" in *"pulseaudio | pipewire-pulse"*xdg-utils*) ;; *) fail "recommends: $recommends" ;; esac
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 3 ] || fail "no extended description"
 for s in preinst postinst postrm; do

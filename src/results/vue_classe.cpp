@@ -1,0 +1,401 @@
+#include "results/vue_classe.h"
+
+#include "exercise/resultats.h"
+#include "foundation/etat_partage.h"
+#include "foundation/global.h"
+#include "exercise/exercice.h"
+#include "groups/reglages.h"
+#include "platform/codepage.h"
+#include "platform/fsnames.h"
+#include "platform/lines.h"
+#include "results/tri.h"
+#include "signin/groupes.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+
+namespace velm {
+namespace {
+
+// Start columns (from 0) of the five counts of a result line.
+constexpr int kNombres[5] = {55, 60, 65, 70, 75};
+
+// A count as cadrer_droite writes it: spaces, then decimal digits; -1 for
+// anything else. By hand: the library's number parser costs more than the
+// rest of reading a line.
+int compte(QStringView champ)
+{
+    qsizetype i = 0;
+    while (i < champ.size() && champ[i] == u' ')
+        ++i;
+    if (i == champ.size())
+        return -1;
+    int n = 0;
+    for (; i < champ.size(); ++i) {
+        const char16_t c = champ[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+QStringView sans_fin_blanche(QStringView t)
+{
+    while (t.endsWith(u' '))
+        t.chop(1);
+    return t;
+}
+
+// A title as the list stores it: no double quotes, 45 columns, then without
+// its padding. Result lines keep the quotes, so both sides go through it.
+QString cle_titre(QStringView titre)
+{
+    return sans_fin_blanche(oter_caractere(titre, u'"').left(45)).toString();
+}
+
+// The key of an attempt's title: most titles have no quotes and are their
+// own key, without a copy; `tampon` holds the others.
+QStringView cle_essai(const Essai &e, QString &tampon)
+{
+    const QStringView t = e.titre();
+    if (!t.contains(u'"'))
+        return t;
+    tampon = cle_titre(t);
+    return tampon;
+}
+
+// A is better than B: higher score, then fewer helps, then later (B first).
+bool meilleur_que(const Essai &a, const Essai &b)
+{
+    const qint64 ga = qint64(a.justes) * qMax(b.trous, 1), gb = qint64(b.justes) * qMax(a.trous, 1);
+    if (ga != gb)
+        return ga > gb;
+    return a.aides <= b.aides;
+}
+
+void ajouter(Cellule &c, const QList<Essai> &essais, int i)
+{
+    c.essais.append(i);
+    c.aide = c.aide || essais[i].aides > 0;
+    c.abandon = c.abandon || essais[i].abandon();
+    if (c.meilleur < 0 || meilleur_que(essais[i], essais[c.meilleur]))
+        c.meilleur = i;
+}
+
+std::optional<double> mediane(QList<double> v)
+{
+    if (v.isEmpty())
+        return std::nullopt;
+    std::sort(v.begin(), v.end());
+    const qsizetype m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+QString pourcent(double x)
+{
+    return QString::number(qRound(x * 100));
+}
+
+// A CSV field, quoted when it holds a separator, a quote, a line break or
+// outer spaces.
+QString champ_csv(const QString &t)
+{
+    const bool quoter = t.contains(u';') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r')
+                        || t.startsWith(u' ') || t.endsWith(u' ');
+    if (!quoter)
+        return t;
+    return u'"' + QString(t).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace
+
+QStringView Essai::titre() const
+{
+    return sans_fin_blanche(QStringView(ligne).mid(9, 45));
+}
+
+QDate Essai::jour() const
+{
+    const QStringView d = date();
+    if (d[2] != u'-' || d[5] != u'-')
+        return {};
+    bool a = false, m = false, j = false;
+    const int an = d.left(2).toInt(&a);
+    const int mois = d.mid(3, 2).toInt(&m);
+    const int jr = d.mid(6, 2).toInt(&j);
+    return a && m && j ? QDate(2000 + an, mois, jr) : QDate();
+}
+
+std::optional<Essai> lire_essai(const QString &ligne)
+{
+    if (ligne.size() != 80 || ligne[8] != u'|' || ligne[54] != u'|')
+        return std::nullopt;
+    Essai e;
+    int *champs[5] = {&e.trous, &e.justes, &e.aides, &e.erreurs, &e.secondes};
+    for (int i = 0; i < 5; ++i) {
+        if (ligne[kNombres[i] + 4] != u'|')
+            return std::nullopt;
+        *champs[i] = compte(QStringView(ligne).mid(kNombres[i], 4));
+        if (*champs[i] < 0)
+            return std::nullopt;
+    }
+    e.ligne = ligne;
+    return e;
+}
+
+VueClasse construire_vue_classe(const Fiches &fiches, const QStringList &entrees, const LecteurResultats &lire)
+{
+    VueClasse vue;
+    for (const QString &entree : entrees) {
+        ColonneClasse col;
+        col.titre = cle_titre(QStringView(entree).left(45));
+        col.entree = entree;
+        vue.colonnes.append(col);
+    }
+    const int autres = int(vue.colonnes.size());
+    vue.colonnes.append(ColonneClasse{});
+    // Title key -> its columns; the keys are the columns' own titles.
+    QHash<QStringView, QList<int>> par_titre;
+    for (int c = 0; c < autres; ++c) {
+        QList<int> &memes = par_titre[vue.colonnes[c].titre];
+        for (int autre : std::as_const(memes))
+            vue.colonnes[autre].ambigu = vue.colonnes[c].ambigu = true;
+        memes.append(c);
+    }
+
+    for (int k = 0; k < kCases; ++k) {
+        if (fiches[k].vide())
+            continue;
+        EleveClasse eleve;
+        eleve.numero = k;
+        eleve.nom = fiches[k].nom;
+        eleve.cellules.resize(vue.colonnes.size());
+        QSet<QString> titres_autres;
+        QString tampon;
+        if (const std::optional<QStringList> lignes = lire(k)) {
+            eleve.essais.reserve(lignes->size());
+            for (const QString &l : *lignes) {
+                std::optional<Essai> e = lire_essai(l);
+                if (!e) {
+                    ++vue.illisibles;
+                    continue;
+                }
+                const int i = int(eleve.essais.size());
+                eleve.essais.append(std::move(*e));
+                const QStringView cle = cle_essai(eleve.essais.constLast(), tampon);
+                const auto trouve = par_titre.constFind(cle);
+                if (trouve == par_titre.cend()) {
+                    titres_autres.insert(cle.toString());
+                    ajouter(eleve.cellules[autres], eleve.essais, i);
+                    continue;
+                }
+                for (int c : *trouve)
+                    ajouter(eleve.cellules[c], eleve.essais, i);
+            }
+        }
+        eleve.cellules[autres].titres = int(titres_autres.size());
+        vue.eleves.append(std::move(eleve));
+    }
+
+    for (int c = 0; c < vue.colonnes.size(); ++c) {
+        QList<double> meilleurs;
+        for (const EleveClasse &e : std::as_const(vue.eleves)) {
+            const Cellule &cel = e.cellules[c];
+            if (!cel.vide())
+                meilleurs.append(e.essais[cel.meilleur].score());
+        }
+        vue.colonnes[c].faits = int(meilleurs.size());
+        if (c != autres) // scores of different exercises do not make one median
+            vue.colonnes[c].mediane = mediane(meilleurs);
+    }
+    return vue;
+}
+
+VueClasse lire_vue_classe(const EtatPartage &etat, int groupe)
+{
+    const Fiches fiches = lire_liste_eleves(fichier_liste_eleves(etat, groupe)).value_or(Fiches{});
+    QStringList entrees;
+    if (const std::optional<QByteArray> liste = readWholeFile(fichier_liste_exercices(etat, groupe))) {
+        // The entries whose exercise file is there, as the settings window
+        // keeps them; one listing of the folder rather than a probe each.
+        QSet<QString> presents;
+        for (const QString &nom : listMatching(dossier_exercices(etat) + u'/', u"*"))
+            presents.insert(nom.toUpper());
+        entrees = lire_liste_depuis(*liste, [&](const QString &e) {
+                      return fichier_de_l_entree(etat, e) && presents.contains(nom_de_l_entree(e).toUpper());
+                  }).entrees;
+    } else {
+        entrees = lister_exercices(etat);
+    }
+    return construire_vue_classe(fiches, entrees, [&](int k) {
+        return lire_resultats(etat.chemin_bilan + fichier_resultats_eleve(etat, groupe, k));
+    });
+}
+
+QList<int> ordre_eleves(const VueClasse &vue, int colonne, bool croissant)
+{
+    QList<int> ordre(vue.eleves.size());
+    for (int i = 0; i < ordre.size(); ++i)
+        ordre[i] = i;
+    if (colonne < 0) {
+        QCollator tri{QLocale(QLocale::French, QLocale::France)};
+        tri.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+            const int r = tri.compare(vue.eleves[a].nom, vue.eleves[b].nom);
+            return croissant ? r < 0 : r > 0;
+        });
+        return ordre;
+    }
+    std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+        const Cellule &ca = vue.eleves[a].cellules[colonne], &cb = vue.eleves[b].cellules[colonne];
+        if (ca.vide() || cb.vide())
+            return !ca.vide() && cb.vide(); // not done: last either way
+        const Essai &ea = vue.eleves[a].essais[ca.meilleur], &eb = vue.eleves[b].essais[cb.meilleur];
+        const qint64 ga = qint64(ea.justes) * qMax(eb.trous, 1), gb = qint64(eb.justes) * qMax(ea.trous, 1);
+        return croissant ? ga < gb : ga > gb;
+    });
+    return ordre;
+}
+
+Progres progres_eleve_points(const EleveClasse &eleve)
+{
+    Progres p;
+    QHash<QDate, int> par_jour;
+    QHash<QString, std::pair<int, int>> meilleur; // title key -> attempt, point
+    QList<QString> titres;
+    for (int i = 0; i < eleve.essais.size(); ++i) {
+        const Essai &e = eleve.essais[i];
+        const QDate jour = e.jour();
+        if (!jour.isValid())
+            continue;
+        const int rang = par_jour[jour]++;
+        const int point = int(p.essais.size());
+        p.essais.append({QDateTime(jour, QTime(8 + rang % 12, 0)), e.score() * 100, e.aides > 0, e.abandon()});
+        const QString cle = cle_titre(e.titre());
+        const auto m = meilleur.find(cle);
+        if (m == meilleur.end()) {
+            meilleur.insert(cle, {i, point});
+            titres.append(cle);
+        } else if (meilleur_que(e, eleve.essais[m->first])) {
+            *m = {i, point};
+        }
+    }
+    for (const QString &t : std::as_const(titres))
+        p.meilleurs.append(p.essais[meilleur.value(t).second]);
+    std::stable_sort(p.meilleurs.begin(), p.meilleurs.end(),
+                     [](const PointProgres &x, const PointProgres &y) { return x.quand < y.quand; });
+    return p;
+}
+
+QString texte_score(const Essai &e)
+{
+    return QStringLiteral("%1/%2").arg(e.justes).arg(e.trous);
+}
+
+QString texte_cellule(const EtatPartage &etat, const VueClasse &vue, int eleve, int colonne)
+{
+    const EleveClasse &e = vue.eleves[eleve];
+    const Cellule &c = e.cellules[colonne];
+    if (c.vide())
+        return {};
+    const QString essais = etat.libelle(936).arg(c.essais.size());
+    if (vue.colonnes[colonne].entree.isEmpty())
+        return etat.libelle(950).arg(c.titres) + u' ' + essais;
+    QString t = texte_score(e.essais[c.meilleur]) + u' ' + essais;
+    if (c.aide)
+        t += u' ' + etat.libelle(937);
+    if (c.abandon)
+        t += u' ' + etat.libelle(938);
+    return t;
+}
+
+QString texte_bilan_colonne(const EtatPartage &etat, const ColonneClasse &c)
+{
+    if (!c.mediane)
+        return etat.libelle(939).arg(c.faits);
+    return etat.libelle(940).arg(c.faits).arg(pourcent(*c.mediane));
+}
+
+QString texte_entete(const EtatPartage &etat, const VueClasse &vue, int colonne)
+{
+    const ColonneClasse &c = vue.colonnes[colonne];
+    if (c.entree.isEmpty())
+        return etat.libelle(933);
+    return c.ambigu ? c.titre + QStringLiteral(" *") : c.titre;
+}
+
+QByteArray csv_classe(const EtatPartage &etat, const VueClasse &vue)
+{
+    const QString fin = QStringLiteral("\r\n");
+    QStringList ligne{champ_csv(etat.libelle(932))};
+    for (int c = 0; c < vue.colonnes.size(); ++c)
+        ligne << champ_csv(texte_entete(etat, vue, c));
+    QString t = ligne.join(u';') + fin;
+    for (int e = 0; e < vue.eleves.size(); ++e) {
+        ligne = QStringList{champ_csv(vue.eleves[e].nom)};
+        for (int c = 0; c < vue.colonnes.size(); ++c)
+            ligne << champ_csv(texte_cellule(etat, vue, e, c));
+        t += ligne.join(u';') + fin;
+    }
+    ligne = QStringList{champ_csv(etat.libelle(934))};
+    for (const ColonneClasse &c : vue.colonnes)
+        ligne << champ_csv(texte_bilan_colonne(etat, c));
+    t += ligne.join(u';') + fin;
+    return QByteArray("\xEF\xBB\xBF") + t.toUtf8();
+}
+
+QByteArray rtf_classe(const EtatPartage &etat, const VueClasse &vue)
+{
+    // Landscape A4: the names' column, then up to seven exercises per table.
+    constexpr int kParTable = 7, kNom = 2400, kLargeur = 1800;
+    const QString fin = QStringLiteral("\r\n");
+    QString t = prologue_rtf() + fin + QStringLiteral(R"(\paperw16838\paperh11906\margl720\margr720\landscape)") + fin;
+    t += QStringLiteral(R"(\viewkind4\uc1\pard\b\f0\fs28 )") + proteger_rtf(etat.libelle(930)) + QStringLiteral(" : ")
+         + proteger_rtf(etat.nom_groupe) + QStringLiteral(R"(\b0\par)") + fin;
+    if (vue.illisibles > 0)
+        t += QStringLiteral(R"(\fs20 )") + proteger_rtf(etat.libelle(935).arg(vue.illisibles)) + QStringLiteral(R"(\par)") + fin;
+    t += QStringLiteral(R"(\fs18 )") + proteger_rtf(etat.libelle(941)) + QStringLiteral(R"(\par)") + fin;
+
+    const auto rangee = [&](const QString &nom, const QStringList &cellules, bool gras) {
+        QString r = QStringLiteral(R"(\trowd\trgaph60\trhdr)");
+        int x = kNom;
+        r += QStringLiteral(R"(\clbrdrt\brdrs\clbrdrl\brdrs\clbrdrb\brdrs\clbrdrr\brdrs\cellx%1)").arg(x);
+        for (qsizetype i = 0; i < cellules.size(); ++i) {
+            x += kLargeur;
+            r += QStringLiteral(R"(\clbrdrt\brdrs\clbrdrl\brdrs\clbrdrb\brdrs\clbrdrr\brdrs\cellx%1)").arg(x);
+        }
+        r += fin + QStringLiteral(R"(\pard\intbl\fs18)") + (gras ? QStringLiteral(R"(\b )") : QStringLiteral(" "))
+             + proteger_rtf(nom) + QStringLiteral(R"(\cell)");
+        for (const QString &c : cellules)
+            r += u' ' + proteger_rtf(c) + QStringLiteral(R"(\cell)");
+        r += (gras ? QStringLiteral(R"(\b0)") : QString()) + QStringLiteral(R"(\row)") + fin;
+        return r;
+    };
+
+    for (int debut = 0; debut < vue.colonnes.size(); debut += kParTable) {
+        const int finc = qMin(int(vue.colonnes.size()), debut + kParTable);
+        QStringList entetes;
+        for (int c = debut; c < finc; ++c)
+            entetes << texte_entete(etat, vue, c);
+        t += QStringLiteral(R"(\pard\par)") + fin + rangee(etat.libelle(932), entetes, true);
+        for (int e = 0; e < vue.eleves.size(); ++e) {
+            QStringList cellules;
+            for (int c = debut; c < finc; ++c)
+                cellules << texte_cellule(etat, vue, e, c);
+            t += rangee(vue.eleves[e].nom, cellules, false);
+        }
+        QStringList bilans;
+        for (int c = debut; c < finc; ++c)
+            bilans << texte_bilan_colonne(etat, vue.colonnes[c]);
+        t += rangee(etat.libelle(934), bilans, true);
+    }
+    t += QStringLiteral(R"(\pard\par)") + fin + u'}' + fin;
+    return toCp1252(t);
+}
+
+} // namespace velm

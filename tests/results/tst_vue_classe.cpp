@@ -1,0 +1,274 @@
+// The class overview as a value: cells, the last row, the order of the rows,
+// and its CSV and RTF, from a small group written to disk.
+#include "commun/appli.h"
+#include "commun/classe.h"
+#include "commun/fichiers.h"
+#include "results/vue_classe.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velm;
+
+namespace {
+
+// A CSV's cells, as a spreadsheet splits them: ";" between fields, quoted
+// fields with doubled quotes, CR LF or LF between rows.
+QList<QStringList> cellules_csv(QByteArray octets)
+{
+    if (octets.startsWith("\xEF\xBB\xBF"))
+        octets.remove(0, 3);
+    const QString t = QString::fromUtf8(octets);
+    QList<QStringList> rangees;
+    QStringList rangee;
+    QString champ;
+    bool cite = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (cite) {
+            if (c == u'"' && i + 1 < t.size() && t[i + 1] == u'"') {
+                champ += u'"';
+                ++i;
+            } else if (c == u'"') {
+                cite = false;
+            } else {
+                champ += c;
+            }
+        } else if (c == u'"') {
+            cite = true;
+        } else if (c == u';') {
+            rangee << champ;
+            champ.clear();
+        } else if (c == u'\n') {
+            rangee << champ;
+            rangees << rangee;
+            rangee.clear();
+            champ.clear();
+        } else if (c != u'\r') {
+            champ += c;
+        }
+    }
+    return rangees;
+}
+
+} // namespace
+
+class TestVueClasse : public QObject {
+    Q_OBJECT
+private slots:
+    void resultLine_data()
+    {
+        QTest::addColumn<QString>("ligne");
+        QTest::addColumn<bool>("lisible");
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QList<int>>("nombres");
+        const QString bonne = ligne_resultat_test(u"26-01-05"_qs, u"Été \"x\""_qs, 12, 10, 1, 3, 9999);
+        QTest::newRow("readable") << bonne << true << u"Été \"x\""_qs << QList<int>{12, 10, 1, 3, 9999};
+        QTest::newRow("one short") << bonne.chopped(1) << false << QString() << QList<int>();
+        QTest::newRow("one long") << bonne + u' ' << false << QString() << QList<int>();
+        QTest::newRow("separator gone") << QString(bonne).replace(59, 1, u' ') << false << QString() << QList<int>();
+        QTest::newRow("not a number") << QString(bonne).replace(65, 4, u"  x1"_qs) << false << QString() << QList<int>();
+        QTest::newRow("negative") << QString(bonne).replace(65, 4, u"  -1"_qs) << false << QString() << QList<int>();
+        QTest::newRow("blank count") << QString(bonne).replace(65, 4, u"    "_qs) << false << QString() << QList<int>();
+        QTest::newRow("space after digits") << QString(bonne).replace(65, 4, u" 1 2"_qs) << false << QString() << QList<int>();
+        QTest::newRow("plus sign") << QString(bonne).replace(65, 4, u"  +1"_qs) << false << QString() << QList<int>();
+        QTest::newRow("leading zeros") << QString(bonne).replace(65, 4, u"0007"_qs) << true << u"Été \"x\""_qs
+                                       << QList<int>{12, 10, 7, 3, 9999};
+        QTest::newRow("empty") << QString() << false << QString() << QList<int>();
+    }
+    void resultLine()
+    {
+        QFETCH(QString, ligne);
+        QFETCH(bool, lisible);
+        const std::optional<Essai> e = lire_essai(ligne);
+        QCOMPARE(e.has_value(), lisible);
+        if (!e)
+            return;
+        QFETCH(QString, titre);
+        QFETCH(QList<int>, nombres);
+        QCOMPARE(e->titre(), titre);
+        QCOMPARE((QList<int>{e->trous, e->justes, e->aides, e->erreurs, e->secondes}), nombres);
+        QCOMPARE(e->jour(), QDate(2026, 1, 5));
+    }
+
+    // Every cell of the sample group: the list's columns in list order, the
+    // two "Conjugaison" columns alike and marked, quotes ignored in titles,
+    // the others last; damaged lines counted, a missing file empty.
+    void cells()
+    {
+        AppliTemporaire a;
+        ecrire_classe_exemple(a.etat);
+        const VueClasse v = lire_vue_classe(a.etat, 0);
+        QStringList entetes;
+        for (int c = 0; c < v.colonnes.size(); ++c)
+            entetes << texte_entete(a.etat, v, c);
+        QCOMPARE(entetes, (QStringList{"Conjugaison *", "Conjugaison *", "Le chat noir", "Les animaux", "Autres exercices"}));
+        QStringList noms;
+        for (const EleveClasse &e : v.eleves)
+            noms << e.nom + u'@' + QString::number(e.numero);
+        QCOMPARE(noms, (QStringList{"Zoé@0", "Adam@1", "Élodie@3", "bruno@4", "Chloé; \"C\"@5"}));
+        const QList<QStringList> attendu = {
+            {"5/6 ×1 Ø", "5/6 ×1 Ø", "4/4 ×1", "10/10 ×2 ? Ø", "1 ex. ×1"},
+            {"", "", "", "", ""},
+            {"6/6 ×1", "6/6 ×1", "", "10/10 ×2 ?", ""},
+            {"", "", "", "4/10 ×1 Ø", ""},
+            {"", "", "", "6/10 ×1 Ø", "2 ex. ×2"},
+        };
+        for (int e = 0; e < v.eleves.size(); ++e) {
+            QStringList rangee;
+            for (int c = 0; c < v.colonnes.size(); ++c)
+                rangee << texte_cellule(a.etat, v, e, c);
+            QCOMPARE(rangee, attendu[e]);
+        }
+        QStringList bilans;
+        for (const ColonneClasse &c : v.colonnes)
+            bilans << texte_bilan_colonne(a.etat, c);
+        // Medians of the best scores: (5/6, 1) and (0.4, 0.6, 1, 1).
+        QCOMPARE(bilans, (QStringList{"2 · méd. 92 %", "2 · méd. 92 %", "1 · méd. 100 %", "4 · méd. 80 %", "2 élève(s)"}));
+        QCOMPARE(v.illisibles, 2);
+        // Equal scores: the attempt with fewer helps is the best.
+        const Cellule &elodie = v.eleves[2].cellules[3];
+        QCOMPARE(elodie.essais, (QList<int>{0, 1}));
+        QCOMPARE(elodie.meilleur, 0);
+        QVERIFY(elodie.aide && !elodie.abandon);
+        // Zoé gave up first; her better score came later, with help.
+        QCOMPARE(v.eleves[0].cellules[3].meilleur, 1);
+
+        // Her chart: five dated attempts, and the best of each title in
+        // date order.
+        const Progres p = progres_eleve_points(v.eleves[0]);
+        QCOMPARE(p.essais.size(), 5);
+        QCOMPARE(p.essais[0].quand, QDateTime(QDate(2026, 1, 5), QTime(8, 0)));
+        QVERIFY(p.essais[0].abandon && !p.essais[0].aide);
+        QCOMPARE(p.essais[0].score, 80.0);
+        QStringList meilleurs;
+        for (const PointProgres &pt : p.meilleurs)
+            meilleurs << pt.quand.toString(u"yy-MM-dd"_qs) + u' ' + QString::number(qRound(pt.score));
+        QCOMPARE(meilleurs, (QStringList{"25-12-01 100", "26-01-12 100", "26-01-13 83", "26-01-15 100"}));
+        // Attempts of one day stand an hour apart, not on one another.
+        EleveClasse meme_jour;
+        for (int justes : {3, 5})
+            meme_jour.essais << *lire_essai(ligne_resultat_test(u"26-02-02"_qs, u"T"_qs, 5, justes, 0, 0, 9));
+        const Progres deux = progres_eleve_points(meme_jour);
+        QCOMPARE(deux.essais[1].quand, QDateTime(QDate(2026, 2, 2), QTime(9, 0)));
+        QCOMPARE(deux.meilleurs.size(), 1);
+        QCOMPARE(deux.meilleurs[0].score, 100.0);
+    }
+
+    void rowOrder_data()
+    {
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<bool>("croissant");
+        QTest::addColumn<QList<int>>("ordre");
+        // Rows: Zoé, Adam, Élodie, bruno, Chloé.
+        QTest::newRow("name, accents and case aside") << -1 << true << QList<int>{1, 3, 4, 2, 0};
+        QTest::newRow("name, descending") << -1 << false << QList<int>{0, 2, 4, 3, 1};
+        QTest::newRow("best first, ties in roster order, not done last") << 3 << false << QList<int>{0, 2, 4, 3, 1};
+        QTest::newRow("worst first, not done still last") << 3 << true << QList<int>{3, 4, 0, 2, 1};
+        QTest::newRow("few done") << 2 << false << QList<int>{0, 1, 2, 3, 4};
+    }
+    void rowOrder()
+    {
+        QFETCH(int, colonne);
+        QFETCH(bool, croissant);
+        AppliTemporaire a;
+        ecrire_classe_exemple(a.etat);
+        QTEST(ordre_eleves(lire_vue_classe(a.etat, 0), colonne, croissant), "ordre");
+    }
+
+    // An exercise file found whatever the case of its name keeps its
+    // column; a deleted one loses it, its results going to the others.
+    // Without a list file the pupils are offered the whole folder, and so
+    // are the columns; without a roster there is no row.
+    void missingFiles()
+    {
+        AppliTemporaire a;
+        ecrire_classe_exemple(a.etat);
+        const QString dossier = dossier_exercices(a.etat) + u'/';
+        QVERIFY(QFile::rename(dossier + "CHAT.TRO", dossier + "chat.tro"));
+        QCOMPARE(lire_vue_classe(a.etat, 0).colonnes.size(), 5);
+        QVERIFY(QFile::remove(dossier + "chat.tro"));
+        VueClasse sans = lire_vue_classe(a.etat, 0);
+        QCOMPARE(sans.colonnes.size(), 4);
+        QCOMPARE(texte_cellule(a.etat, sans, 0, 3), u"2 ex. ×2"_qs);
+        QVERIFY(QFile::remove(fichier_liste_exercices(a.etat, 0)));
+        VueClasse v = lire_vue_classe(a.etat, 0);
+        QCOMPARE(v.colonnes.size(), 4); // the three files left, the others
+        QCOMPARE(v.colonnes[0].entree, entree_exercice(u"Les animaux", u"ANIMAUX.TRO"));
+        QVERIFY(QFile::remove(fichier_liste_eleves(a.etat, 0)));
+        v = lire_vue_classe(a.etat, 0);
+        QVERIFY(v.eleves.isEmpty());
+        QCOMPARE(v.illisibles, 0);
+    }
+
+    void csvBytes()
+    {
+        AppliTemporaire a;
+        ecrire_classe_exemple(a.etat);
+        const QByteArray attendu = "\xEF\xBB\xBF"
+                                   "\xC3\x89l\xC3\xA8ve;Conjugaison *;Conjugaison *;Le chat noir;Les animaux;Autres exercices\r\n"
+                                   "Zo\xC3\xA9;5/6 \xC3\x97" "1 \xC3\x98;5/6 \xC3\x97" "1 \xC3\x98;4/4 \xC3\x97" "1;"
+                                   "10/10 \xC3\x97" "2 ? \xC3\x98;1 ex. \xC3\x97" "1\r\n"
+                                   "Adam;;;;;\r\n"
+                                   "\xC3\x89lodie;6/6 \xC3\x97" "1;6/6 \xC3\x97" "1;;10/10 \xC3\x97" "2 ?;\r\n"
+                                   "bruno;;;;4/10 \xC3\x97" "1 \xC3\x98;\r\n"
+                                   "\"Chlo\xC3\xA9; \"\"C\"\"\";;;;6/10 \xC3\x97" "1 \xC3\x98;2 ex. \xC3\x97" "2\r\n"
+                                   "Classe;2 \xC2\xB7 m\xC3\xA9" "d. 92 %;2 \xC2\xB7 m\xC3\xA9" "d. 92 %;"
+                                   "1 \xC2\xB7 m\xC3\xA9" "d. 100 %;4 \xC2\xB7 m\xC3\xA9" "d. 80 %;2 \xC3\xA9l\xC3\xA8ve(s)\r\n";
+        QCOMPARE(csv_classe(a.etat, lire_vue_classe(a.etat, 0)), attendu);
+    }
+
+    // LibreOffice reads the file as a French spreadsheet would, and writes
+    // back the same cells.
+    void csvThroughLibreOffice()
+    {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            QSKIP("soffice is not installed (scripts/install-deps test)");
+        AppliTemporaire a;
+        ecrire_classe_exemple(a.etat);
+        const QByteArray csv = csv_classe(a.etat, lire_vue_classe(a.etat, 0));
+        QTemporaryDir d;
+        ecrire(d.filePath("classe.csv"), csv);
+        const auto lancer = [&](const QStringList &arguments) {
+            QProcess p;
+            p.setWorkingDirectory(d.path());
+            // A private profile, so a running LibreOffice or another test
+            // cannot hold it.
+            p.start(soffice, QStringList{"-env:UserInstallation=file://" + d.filePath("profil"), "--headless"}
+                                 + arguments);
+            QVERIFY(p.waitForFinished(240000));
+            QCOMPARE(p.exitCode(), 0);
+        };
+        lancer({"--infilter=CSV:59,34,76,1", "--convert-to", "ods", "--outdir", d.filePath("ods"), "classe.csv"});
+        QVERIFY(QFile::exists(d.filePath("ods/classe.ods")));
+        lancer({"--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1", "--outdir", d.filePath("retour"),
+                d.filePath("ods/classe.ods")});
+        const QByteArray retour = lire(d.filePath("retour/classe.csv"));
+        QVERIFY2(retour != "<missing>", "no CSV came back");
+        QCOMPARE(cellules_csv(retour), cellules_csv(csv));
+        QCOMPARE(cellules_csv(csv).size(), 7);
+    }
+
+    // The RTF: prologue, one table per seven columns, names protected.
+    void rtfTable()
+    {
+        AppliTemporaire a;
+        ecrire_classe_exemple(a.etat);
+        a.etat.nom_groupe = u"CM1 {a}"_qs;
+        const QByteArray rtf = rtf_classe(a.etat, lire_vue_classe(a.etat, 0));
+        QVERIFY(rtf.startsWith(toCp1252(prologue_rtf()) + "\r\n"));
+        QVERIFY(rtf.endsWith("}\r\n"));
+        QVERIFY(!rtf.contains("{a}"));
+        QCOMPARE(rtf.count("\\row"), 7); // heading, five pupils, the last row
+        QVERIFY(rtf.contains("\\cell 10/10 \xd7" "2 ?\\cell"));
+        QVERIFY(rtf.contains("2 lignes illisibles"));
+        QCOMPARE(rtf.count('{') - rtf.count("\\{"), rtf.count('}') - rtf.count("\\}"));
+        ecrire(QStringLiteral("classe.rtf"), rtf);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVueClasse)
+#include "tst_vue_classe.moc"
