@@ -9,6 +9,7 @@
 #include "platform/lines.h"
 #include "ratio.h"
 #include "results/bilan.h"
+#include "exercise/resultats.h"
 #include "results/tri.h"
 
 #include <QApplication>

@@ -8,7 +8,6 @@
 #include "peinture.h"
 #include "ratio.h"
 #include "results/resultats_classe.h"
-#include "results/tri.h"
 
 #include <QApplication>
 

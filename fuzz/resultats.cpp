@@ -3,6 +3,7 @@
 // written back read the same.
 #include "platform/codepage.h"
 #include "platform/lines.h"
+#include "exercise/resultats.h"
 #include "results/tri.h"
 
 #include <algorithm>

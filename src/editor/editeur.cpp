@@ -88,7 +88,7 @@ QString lire_texte(const QString &chemin, bool convertir)
     if (!contenu)
         return {};
     const QStringList lignes = decodeLines(convertir ? oemtoansi(*contenu) : *contenu);
-    return lignes.isEmpty() ? QString() : lignes.join(QLatin1StringView("\r\n")) + QLatin1StringView("\r\n");
+    return lignes.isEmpty() ? QString() : lignes.join(kCrLf) + kCrLf;
 }
 
 } // namespace
@@ -494,7 +494,7 @@ QString selection(const QWidget *w)
     if (const auto *l = qobject_cast<const QLineEdit *>(w))
         return l->selectedText();
     QString t = static_cast<const TexteCp1252 *>(w)->textCursor().selectedText();
-    return t.replace(QChar::ParagraphSeparator, QLatin1StringView("\r\n"));
+    return t.replace(QChar::ParagraphSeparator, kCrLf);
 }
 
 void remplacer_selection(QWidget *w, const QString &texte)

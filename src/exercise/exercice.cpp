@@ -79,7 +79,6 @@ LignesExercice trier_lignes(QByteArrayView contenu, bool oem)
     LignesExercice l;
     l.texte.reserve(contenu.size());
     QByteArrayView brute;
-    const QLatin1StringView sautLigne("\r\n");
     // Each line decoded straight onto the end of its block: a large
     // exercise makes no copy in between.
     if (lecteur.next(brute))
@@ -87,7 +86,7 @@ LignesExercice trier_lignes(QByteArrayView contenu, bool oem)
     while (lecteur.next(brute)) {
         if (!brute.startsWith('@')) {
             appendCp1252(l.texte, brute);
-            l.texte += sautLigne;
+            l.texte += kCrLf;
             continue;
         }
         const char genre = brute.size() > 1 ? brute[1] : 0;
@@ -142,7 +141,7 @@ std::optional<Exercice> lire_exercice(const QString &chemin, const Catalogue &li
 
 QByteArray octets_exercice(const ExerciceEdite &x)
 {
-    const QString sautLigne = QStringLiteral("\r\n");
+    const QString sautLigne = kCrLf;
     QString t = sans_espaces(x.titre).toString() + sautLigne + x.texte + sautLigne;
     if (!sans_espaces(x.aide).isEmpty()) {
         QStringList morceaux = (x.aide + sautLigne).split(sautLigne);

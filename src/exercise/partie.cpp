@@ -61,9 +61,9 @@ QStringList Partie::champs() const
             QString::number(secondes_)};
 }
 
-QString Partie::ligne() const
+Resultat Partie::resultat() const
 {
-    return ligne_resultat(champs());
+    return {date_, titre_, int(reponses_.size()), justes_, aides_, erreurs_, secondes_};
 }
 
 } // namespace velm

@@ -3,6 +3,7 @@
 // counters of the score bar. The exercise window shows it and records its
 // result line; it never reads it back from its widgets.
 #include "exercise/disposition.h"
+#include "exercise/resultats.h"
 
 #include <QList>
 #include <QString>
@@ -42,8 +43,8 @@ public:
     // The eight fields of the score bar: date, pupil, title, gaps, right,
     // helps, wrong, seconds.
     QStringList champs() const;
-    // The line recorded in the result file.
-    QString ligne() const;
+    // What the result file and the journal record.
+    Resultat resultat() const;
 
 private:
     QStringList reponses_;

@@ -7,6 +7,8 @@
 #include "platform/fsnames.h"
 #include "platform/lines.h"
 
+#include <QHash>
+
 namespace velm {
 namespace {
 
@@ -23,32 +25,37 @@ QByteArray entete_journal(const EtatPartage &etat)
     return toCp1252(prologue_rtf() + etat.saut_ligne);
 }
 
-} // namespace
-
-QString ligne_resultat(const QStringList &champs)
+// What follows the date: the title and the five counters.
+QString colonnes_resultat(const Resultat &r)
 {
-    const auto champ = [&champs](int i) { return i < champs.size() ? champs[i] : QString(); };
-    QString ligne = cadrer_gauche(champ(0), 8) + u'|' + cadrer_gauche(champ(2), 45) + u'|';
-    for (int i = 3; i <= 7; ++i)
-        ligne += cadrer_droite(champ(i), 4) + u'|';
-    return ligne;
+    QString t = cadrer_gauche(r.titre, 45) + u'|';
+    for (int n : {r.trous, r.justes, r.aides, r.erreurs, r.secondes})
+        t += cadrer_droite(QString::number(n), 4) + u'|';
+    return t;
 }
 
-QString entree_journal(const EtatPartage &etat, const QString &nom, const QString &ligne)
+} // namespace
+
+QString ligne_resultat(const Resultat &r)
+{
+    return cadrer_gauche(r.date, 8) + u'|' + colonnes_resultat(r);
+}
+
+QString entree_journal(const EtatPartage &etat, const QString &nom, const Resultat &r)
 {
     const QString &fin = etat.saut_ligne;
-    return tete_journal(etat) + QStringLiteral(" - ") + ligne.left(8) + QStringLiteral(R"( - \b )")
+    return tete_journal(etat) + QStringLiteral(" - ") + cadrer_gauche(r.date, 8) + QStringLiteral(R"( - \b )")
            + proteger_rtf(nom) + QStringLiteral(R"( \b0\par)") + fin
            + QStringLiteral(R"(\pard\par\f1\fs18 )") + etat.libelle_fichier(830).mid(9) + QStringLiteral(R"(\par)") + fin
-           + proteger_rtf(ligne.mid(9)) + QStringLiteral(R"(\par)") + fin
+           + proteger_rtf(colonnes_resultat(r)) + QStringLiteral(R"(\par)") + fin
            + QString(80, QChar(0x2014)) + QStringLiteral(R"(\par)") + fin;
 }
 
-Ecriture noter_journal(const EtatPartage &etat, const QString &nom, const QString &ligne)
+Ecriture noter_journal(const EtatPartage &etat, const QString &nom, const Resultat &r)
 {
     if (etat.option_journal == 0)
         return Ecriture::Ecrite;
-    return ecrire_ou_garder(chemin_journal(etat), entete_journal(etat), toCp1252(entree_journal(etat, nom, ligne)));
+    return ecrire_ou_garder(chemin_journal(etat), entete_journal(etat), toCp1252(entree_journal(etat, nom, r)));
 }
 
 QString fichier_resultats_eleve(const EtatPartage &etat, int groupe, int eleve)
@@ -92,18 +99,80 @@ std::optional<QString> copier_journal(const EtatPartage &etat)
     if (!journal || dossier.isEmpty())
         return std::nullopt;
     const QString copie = dossier + QStringLiteral("VELM_sortie.rtf");
-    if (!remplacer_fichier(copie, *journal + "}\r\n"))
+    if (!remplacer_fichier(copie, *journal + '}' + kCrLf.data()))
         return std::nullopt;
     return copie;
 }
 
-Enregistrement enregistrer_resultat(const EtatPartage &etat, const QString &ligne)
+Enregistrement enregistrer_resultat(const EtatPartage &etat, const Resultat &r)
 {
     Enregistrement e;
     e.fichier_resultats =
-        ecrire_ou_garder(etat.chemin_bilan + etat.fichier_resultats, {}, toCp1252(ligne + etat.saut_ligne));
-    e.journal = noter_journal(etat, etat.nom_eleve, ligne);
+        ecrire_ou_garder(etat.chemin_bilan + etat.fichier_resultats, {}, toCp1252(ligne_resultat(r) + etat.saut_ligne));
+    e.journal = noter_journal(etat, etat.nom_eleve, r);
     return e;
+}
+
+QStringList lire_resultats_depuis(QByteArrayView contenu)
+{
+    return decodeLines(contenu);
+}
+
+std::optional<QStringList> lire_resultats(const QString &chemin)
+{
+    const std::optional<QByteArray> contenu = readWholeFile(chemin);
+    if (!contenu)
+        return std::nullopt;
+    return lire_resultats_depuis(*contenu);
+}
+
+bool ecrire_resultats(const QString &chemin, const QStringList &lignes)
+{
+    return remplacer_fichier(chemin, octets_resultats(lignes));
+}
+
+std::optional<QStringList> effacer_resultats(const QString &chemin, const QStringList &affichees,
+                                             const QStringList &a_oter)
+{
+    QStringList restantes;
+    const auto changer = [&](const std::optional<QByteArray> &contenu) -> std::optional<QByteArray> {
+        if (!contenu)
+            return std::nullopt;
+        const QStringList fichier = lire_resultats_depuis(*contenu);
+        QHash<QString, int> non_vues, oter; // lines counted as many times as they occur
+        for (const QString &l : fichier)
+            ++non_vues[l];
+        for (const QString &l : a_oter)
+            ++oter[l];
+        for (const QString &l : affichees) {
+            if (non_vues.value(l) == 0)
+                continue; // erased meanwhile by another computer
+            --non_vues[l];
+            if (oter.value(l) > 0)
+                --oter[l];
+            else
+                restantes.append(l);
+        }
+        for (const QString &l : fichier) {
+            if (non_vues.value(l) > 0) {
+                --non_vues[l];
+                restantes.append(l);
+            }
+        }
+        return octets_resultats(restantes);
+    };
+    const bool fait = modifier_fichier(chemin, changer);
+    if (!fait)
+        return std::nullopt;
+    return restantes;
+}
+
+QByteArray octets_resultats(const QStringList &lignes)
+{
+    QByteArray octets;
+    for (const QString &l : lignes)
+        octets += toCp1252(l) + kCrLf.data();
+    return octets;
 }
 
 } // namespace velm

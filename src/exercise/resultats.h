@@ -1,9 +1,11 @@
 #pragma once
 // Result files and the results journal BILAN.RTF: the 80-character line of
-// a finished exercise, the journal entries, and the closed copy of the
-// journal that is handed to the desktop.
+// a finished exercise, the pupil's result file (its name, reading, writing,
+// erasing lines), the journal entries, and the closed copy of the journal
+// that is handed to the desktop.
 #include "foundation/attente.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,18 +15,25 @@ namespace velm {
 
 struct EtatPartage;
 
-// The line from the eight fields of the score bar (date, pupil, title, gaps,
-// right, helps, wrong, seconds); the pupil's field is not recorded.
-QString ligne_resultat(const QStringList &champs);
+// A finished exercise as its line records it; the pupil is not in it.
+struct Resultat {
+    QString date; // yy-mm-dd
+    QString titre;
+    int trous = 0, justes = 0, aides = 0, erreurs = 0, secondes = 0;
+};
+
+// The 80-character line: the date in 8 columns, the title in 45, then gaps,
+// right, helps, wrong and seconds in 4 each, every field closed by "|".
+QString ligne_resultat(const Resultat &r);
 
 // The four lines of a journal entry, each ended by CR LF. Names, the group
 // and the title are protected so they cannot break the RTF.
-QString entree_journal(const EtatPartage &etat, const QString &nom, const QString &ligne);
+QString entree_journal(const EtatPartage &etat, const QString &nom, const Resultat &r);
 
 // Appends the entry when the group keeps a journal, creating the journal with
 // its prologue when it is missing; kept to be written later when it cannot be
 // written now.
-Ecriture noter_journal(const EtatPartage &etat, const QString &nom, const QString &ligne);
+Ecriture noter_journal(const EtatPartage &etat, const QString &nom, const Resultat &r);
 
 // Appends text to the journal, creating it with its prologue when it cannot
 // be read. False when it could not be written.
@@ -56,6 +65,23 @@ struct Enregistrement {
 
 // Appends the line to the pupil's result file, then notes it in the journal;
 // what cannot be written now is kept to be written later.
-Enregistrement enregistrer_resultat(const EtatPartage &etat, const QString &ligne);
+Enregistrement enregistrer_resultat(const EtatPartage &etat, const Resultat &r);
+
+// The lines of a result file's bytes, and of the file itself (nothing when
+// it cannot be read).
+QStringList lire_resultats_depuis(QByteArrayView contenu);
+std::optional<QStringList> lire_resultats(const QString &chemin);
+// The bytes of a result file holding these lines, each ended by CR LF, and
+// the file replaced by them.
+QByteArray octets_resultats(const QStringList &lignes);
+bool ecrire_resultats(const QString &chemin, const QStringList &lignes);
+// Takes lines out of the file as it is now, under its lock. `affichees` are
+// the lines as a window shows them, `a_oter` those among them to take out
+// (each once per time it is given). The file becomes the lines shown that it
+// still holds, in their order, less those taken out, then whatever another
+// computer appended since the window read it. The lines written, or nothing
+// when it cannot be done.
+std::optional<QStringList> effacer_resultats(const QString &chemin, const QStringList &affichees,
+                                             const QStringList &a_oter);
 
 } // namespace velm

@@ -376,7 +376,7 @@ void trous::demander_aide()
 void trous::quitter()
 {
     // A line kept to be written later is told once, and the pupil goes on.
-    const Enregistrement e = enregistrer_resultat(etat_, partie_->ligne());
+    const Enregistrement e = enregistrer_resultat(etat_, partie_->resultat());
     if (e.fichier_resultats == Ecriture::Perdue)
         message(this, etat_.libelle(904), etat_.libelle(800), Icone::Avertissement);
     if (e.journal == Ecriture::Perdue)

@@ -63,7 +63,6 @@ void charger_catalogue(Catalogue &catalogue, const QString &chemin_ressources, c
 
 EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_programme)
 {
-    etat.saut_ligne = QStringLiteral("\r\n");
     etat.chemin_appli = QDir::fromNativeSeparators(dossier_programme);
     if (!etat.chemin_appli.endsWith(u'/'))
         etat.chemin_appli += u'/';

@@ -7,6 +7,7 @@
 // a temporary folder) and passed by reference to every window.
 #include "foundation/mot_passe_maitre.h"
 #include "foundation/scaption1.h"
+#include "platform/lines.h"
 
 #include <QRandomGenerator>
 #include <QString>
@@ -14,7 +15,7 @@
 namespace velm {
 
 struct EtatPartage {
-    QString saut_ligne = QStringLiteral("\r\n");
+    QString saut_ligne = kCrLf;
     QString chemin_appli;      // application folder, ending with "/"
     QString chemin_ressources; // chemin_appli + "ressourc/"
     QString chemin_groupes;    // "_groupes/" beside the application folder

@@ -3,6 +3,7 @@
 #include "foundation/c_fic.h"
 #include "foundation/etat_partage.h"
 #include "platform/codepage.h"
+#include "platform/lines.h"
 #include "platform/console.h"
 
 #include <QFileInfo>
@@ -83,16 +84,16 @@ bool definir_mot_passe_maitre(const QString &fichier_ini, QStringView mot)
                 continue;
             if (cle.compare(cle_empreinte, Qt::CaseInsensitive) == 0) {
                 if (!ecrite)
-                    nouveau += toCp1252(ligne_empreinte) + "\r\n";
+                    nouveau += toCp1252(ligne_empreinte) + kCrLf.data();
                 ecrite = true;
                 continue;
             }
-            nouveau += toCp1252(ligne) + "\r\n";
+            nouveau += toCp1252(ligne) + kCrLf.data();
         }
         if (!ecrite) {
             if (!ancien)
-                nouveau += "[velm]\r\n";
-            nouveau += toCp1252(ligne_empreinte) + "\r\n";
+                nouveau += QByteArray("[velm]") + kCrLf.data();
+            nouveau += toCp1252(ligne_empreinte) + kCrLf.data();
         }
         return nouveau;
     });

@@ -10,7 +10,6 @@
 namespace velm {
 namespace {
 
-const QString kSautLigne = QStringLiteral("\r\n");
 
 // The key of a caption from 1 to 999: its number in three digits.
 QStringView cleNumero(int n, QChar (&buf)[3])
@@ -96,7 +95,7 @@ void Catalogue::ajouter(const QString &entree)
     });
     const qsizetype index = at - entrees_.cbegin();
     entrees_.insert(index, entree);
-    textes_.insert(index, remplacer_tout(entree.mid(4), u"/", kSautLigne));
+    textes_.insert(index, remplacer_tout(entree.mid(4), u"/", QString(kCrLf)));
 }
 
 QString Catalogue::libelle(int numero) const

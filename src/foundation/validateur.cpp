@@ -1,6 +1,7 @@
 #include "foundation/validateur.h"
 
 #include "platform/codepage.h"
+#include "platform/lines.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -92,7 +93,7 @@ QString TexteCp1252::texte() const
     // The raw text: toPlainText() would turn non-breaking spaces into spaces.
     QString t = document()->toRawText();
     t.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    return t.replace(u'\n', QLatin1StringView("\r\n"));
+    return t.replace(u'\n', kCrLf);
 }
 
 void TexteCp1252::montrer(const QString &texte)

@@ -141,9 +141,9 @@ ListeExercices lire_liste_depuis(QByteArrayView contenu, const std::function<boo
 
 QByteArray octets_liste_exercices(const Options &options, const QStringList &entrees)
 {
-    QString t = QString::number(options.son) + QString::number(options.journal) + QStringLiteral("\r\n");
+    QString t = QString::number(options.son) + QString::number(options.journal) + kCrLf;
     for (const QString &e : entrees)
-        t += e + QStringLiteral("\r\n");
+        t += e + kCrLf;
     return toCp1252(t);
 }
 

@@ -4,10 +4,14 @@
 // stays inside its line, and the last line may lack its end.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QLatin1StringView>
 #include <QStringList>
 #include <optional>
 
 namespace velm {
+
+// The line end of every text the program writes; kCrLf.data() for bytes.
+inline constexpr QLatin1StringView kCrLf("\r\n");
 
 class LineReader {
 public:

@@ -8,7 +8,6 @@
 #include "platform/codepage.h"
 #include "platform/fsnames.h"
 #include "platform/lines.h"
-#include "results/tri.h"
 #include "signin/groupes.h"
 
 #include <QCollator>
@@ -227,10 +226,10 @@ VueClasse lire_vue_classe(const EtatPartage &etat, int groupe)
         for (const QString &nom : listMatching(dossier_exercices(etat) + u'/', u"*"))
             presents.insert(nom.toUpper());
         entrees = lire_liste_depuis(*liste, [&](const QString &e) {
-                      return fichier_de_l_entree(etat, e) && presents.contains(nom_de_l_entree(e).toUpper());
+                      return fichier_de_l_entree(etat, entree_lue(e)) && presents.contains(nom_de_l_entree(e).toUpper());
                   }).entrees;
     } else {
-        entrees = lister_exercices(etat);
+        entrees = lignes(lister_entrees(etat));
     }
     return construire_vue_classe(fiches, entrees, [&](int k) {
         return lire_resultats(etat.chemin_bilan + fichier_resultats_eleve(etat, groupe, k));
@@ -331,7 +330,7 @@ QString texte_entete(const EtatPartage &etat, const VueClasse &vue, int colonne)
 
 QByteArray csv_classe(const EtatPartage &etat, const VueClasse &vue)
 {
-    const QString fin = QStringLiteral("\r\n");
+    const QString fin = kCrLf;
     QStringList ligne{champ_csv(etat.libelle(932))};
     for (int c = 0; c < vue.colonnes.size(); ++c)
         ligne << champ_csv(texte_entete(etat, vue, c));
@@ -353,7 +352,7 @@ QByteArray rtf_classe(const EtatPartage &etat, const VueClasse &vue)
 {
     // Landscape A4: the names' column, then up to seven exercises per table.
     constexpr int kParTable = 7, kNom = 2400, kLargeur = 1800;
-    const QString fin = QStringLiteral("\r\n");
+    const QString fin = kCrLf;
     QString t = prologue_rtf() + fin + QStringLiteral(R"(\paperw16838\paperh11906\margl720\margr720\landscape)") + fin;
     t += QStringLiteral(R"(\viewkind4\uc1\pard\b\f0\fs28 )") + proteger_rtf(etat.libelle(930)) + QStringLiteral(" : ")
          + proteger_rtf(etat.nom_groupe) + QStringLiteral(R"(\b0\par)") + fin;

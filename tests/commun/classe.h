@@ -16,10 +16,7 @@
 // A result line: date, title, then gaps, right, helps, wrong, seconds.
 inline QString ligne_resultat_test(const QString &date, const QString &titre, int t, int b, int a, int f, int s)
 {
-    QString l = velm::cadrer_gauche(date, 8) + u'|' + velm::cadrer_gauche(titre, 45) + u'|';
-    for (int n : {t, b, a, f, s})
-        l += velm::cadrer_droite(QString::number(n), 4) + u'|';
-    return l;
+    return velm::ligne_resultat({date, titre, t, b, a, f, s});
 }
 
 inline void ecrire_texte(const QString &chemin, const QStringList &lignes)

@@ -316,7 +316,7 @@ private slots:
         p.seconde();
         QCOMPARE(p.champs(), (QStringList{"26-12-13", "Lou", "Le chat", "2", "0", "2", "0", "1"}));
         // Giving up counts nothing; the pupil's name is not in the line.
-        QCOMPARE(p.ligne(), QStringLiteral("26-12-13|%1|   2|   0|   2|   0|   1|")
+        QCOMPARE(ligne_resultat(p.resultat()), QStringLiteral("26-12-13|%1|   2|   0|   2|   0|   1|")
                                 .arg(QStringLiteral("Le chat").leftJustified(45)));
     }
 

@@ -13,29 +13,25 @@ using namespace velm;
 
 namespace {
 
-const QStringList kChamps{"24-03-15", "Léa", "Les saison", "12", "12", "1", "3", "95"};
+const Resultat kResultat{QStringLiteral("24-03-15"), QStringLiteral("Les saison"), 12, 12, 1, 3, 95};
 
 } // namespace
 
 class TestResultats : public QObject {
     Q_OBJECT
 private slots:
-    void resultLine_data()
-    {
-        QTest::addColumn<QStringList>("champs");
-        QTest::addColumn<QString>("ligne");
-        QTest::newRow("typical") << kChamps
-                                 << "24-03-15|Les saison" + QString(35, u' ') + "|  12|  12|   1|   3|  95|";
-        QTest::newRow("long title, five digits")
-            << QStringList{"24-03-15", "", QString(60, u't'), "10000", "0", "0", "0", "123456"}
-            << "24-03-15|" + QString(45, u't') + "|0000|   0|   0|   0|3456|";
-    }
     void resultLine()
     {
-        QFETCH(QStringList, champs);
-        QFETCH(QString, ligne);
-        QCOMPARE(ligne_resultat(champs), ligne);
-        QCOMPARE(ligne_resultat(champs).size(), 80);
+        const std::pair<Resultat, QString> cas[] = {
+            {kResultat, "24-03-15|Les saison" + QString(35, u' ') + "|  12|  12|   1|   3|  95|"},
+            // Fields too wide are cut to their columns, numbers keeping their end.
+            {{QStringLiteral("24-03-15 x"), QString(60, u't'), 10000, 0, 0, 0, 123456},
+             "24-03-15|" + QString(45, u't') + "|0000|   0|   0|   0|3456|"},
+        };
+        for (const auto &[r, ligne] : cas) {
+            QCOMPARE(ligne_resultat(r), ligne);
+            QCOMPARE(ligne_resultat(r).size(), 80);
+        }
     }
 
     // The deletion pattern finds a pupil's file whatever the caption's
@@ -60,17 +56,17 @@ private slots:
         a.etat.fichier_resultats = QStringLiteral("EXO_0305.DAT");
         a.etat.nom_eleve = QStringLiteral("Zoé {B}");
         a.etat.nom_groupe = QStringLiteral("CM2 \\A");
-        const QString ligne = ligne_resultat(kChamps);
+        const QString ligne = ligne_resultat(kResultat);
 
         a.etat.option_journal = 0;
-        Enregistrement e = enregistrer_resultat(a.etat, ligne);
+        Enregistrement e = enregistrer_resultat(a.etat, kResultat);
         QVERIFY(e.fichier_resultats == Ecriture::Ecrite && e.journal == Ecriture::Ecrite);
         QVERIFY(!QFile::exists(a.etat.chemin_bilan + "BILAN.RTF"));
 
         a.etat.option_journal = 1;
-        e = enregistrer_resultat(a.etat, ligne);
+        e = enregistrer_resultat(a.etat, kResultat);
         QVERIFY(e.fichier_resultats == Ecriture::Ecrite && e.journal == Ecriture::Ecrite);
-        enregistrer_resultat(a.etat, ligne);
+        enregistrer_resultat(a.etat, kResultat);
         const QByteArray octetsLigne = toCp1252(ligne) + "\r\n";
         QCOMPARE(lire(a.etat.chemin_bilan + "EXO_0305.DAT"), octetsLigne + octetsLigne + octetsLigne);
 
@@ -95,21 +91,21 @@ private slots:
         const auto ecrite = [](const Enregistrement &e) {
             return e.fichier_resultats == Ecriture::Ecrite && e.journal == Ecriture::Ecrite;
         };
-        const QByteArray octets = toCp1252(ligne_resultat(kChamps)) + "\r\n";
+        const QByteArray octets = toCp1252(ligne_resultat(kResultat)) + "\r\n";
         // A folder in the way of the result file: the journal is written.
         a.etat.fichier_resultats = QStringLiteral("EXO_0000.DAT");
         const QString bloque = a.etat.chemin_bilan + a.etat.fichier_resultats;
         QVERIFY(QDir().mkdir(bloque));
-        Enregistrement e = enregistrer_resultat(a.etat, ligne_resultat(kChamps));
+        Enregistrement e = enregistrer_resultat(a.etat, kResultat);
         QCOMPARE(e.fichier_resultats, Ecriture::PlusTard);
         QCOMPARE(e.journal, Ecriture::Ecrite);
         QVERIFY(QFile::exists(fichier_attente()));
         // Still in the way: another file is written, the kept line waits.
         a.etat.fichier_resultats = QStringLiteral("EXO_0001.DAT");
         const QString fichier = a.etat.chemin_bilan + a.etat.fichier_resultats;
-        QVERIFY(ecrite(enregistrer_resultat(a.etat, ligne_resultat(kChamps))));
+        QVERIFY(ecrite(enregistrer_resultat(a.etat, kResultat)));
         QVERIFY(QDir().rmdir(bloque));
-        QVERIFY(ecrite(enregistrer_resultat(a.etat, ligne_resultat(kChamps))));
+        QVERIFY(ecrite(enregistrer_resultat(a.etat, kResultat)));
         QCOMPARE(lire(bloque), octets);
         QCOMPARE(lire(fichier), octets + octets);
         QVERIFY(!QFile::exists(fichier_attente()));
@@ -120,20 +116,20 @@ private slots:
         const qint64 journal = QFileInfo(a.etat.chemin_bilan + "BILAN.RTF").size();
         {
             const LimiteTaille disque_plein(rlim_t(octets.size() * 2 + 40));
-            e = enregistrer_resultat(a.etat, ligne_resultat(kChamps));
+            e = enregistrer_resultat(a.etat, kResultat);
             QCOMPARE(e.fichier_resultats, Ecriture::Perdue);
             QCOMPARE(e.journal, Ecriture::Perdue);
         }
         QCOMPARE(lire(fichier), octets + octets);
         QCOMPARE(QFileInfo(a.etat.chemin_bilan + "BILAN.RTF").size(), journal);
-        QVERIFY(ecrite(enregistrer_resultat(a.etat, ligne_resultat(kChamps))));
+        QVERIFY(ecrite(enregistrer_resultat(a.etat, kResultat)));
         QCOMPARE(lire(fichier), octets + octets + octets);
 
         // The share gone: both kept, and written at the next start once it
         // is back.
         const QString bilan = a.etat.chemin_bilan;
         QVERIFY(QDir(bilan).removeRecursively());
-        e = enregistrer_resultat(a.etat, ligne_resultat(kChamps));
+        e = enregistrer_resultat(a.etat, kResultat);
         QCOMPARE(e.fichier_resultats, Ecriture::PlusTard);
         QCOMPARE(e.journal, Ecriture::PlusTard);
         QVERIFY(QDir().mkpath(bilan));

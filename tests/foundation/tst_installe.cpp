@@ -81,8 +81,8 @@ private slots:
 
         etat.num_groupe = num;
         etat.fichier_resultats = fichier_resultats_eleve(etat, num, 0);
-        const QString ligne = QStringLiteral("un résultat");
-        QVERIFY(enregistrer_resultat(etat, ligne).fichier_resultats);
+        const Resultat r{QStringLiteral("26-12-13"), QStringLiteral("un résultat"), 3, 2, 0, 1, 40};
+        QVERIFY(enregistrer_resultat(etat, r).fichier_resultats == Ecriture::Ecrite);
         const QString resultats = etat.chemin_bilan + etat.fichier_resultats;
         partage_avec_le_groupe(resultats);
         QVERIFY(lire(resultats).contains("un r\xe9sultat"));

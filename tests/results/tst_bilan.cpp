@@ -288,7 +288,7 @@ private slots:
         // With an exercise's entry too, the closed copy is kept beside the
         // screenshots, to be looked at in a word processor.
         r.etat.option_journal = 1;
-        QVERIFY(noter_journal(r.etat, QStringLiteral("Hugo"), fromCp1252(kLignes[1])) == Ecriture::Ecrite);
+        QVERIFY(noter_journal(r.etat, QStringLiteral("Hugo"), {QStringLiteral("26-01-05"), QStringLiteral("Les animaux"), 10, 9, 0, 1, 999}) == Ecriture::Ecrite);
         const std::optional<QString> copie = copier_journal(r.etat);
         QVERIFY(copie);
         QFile::remove(QStringLiteral("journal-copie.rtf"));

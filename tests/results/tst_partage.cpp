@@ -7,7 +7,7 @@
 #include "foundation/attente.h"
 #include "foundation/c_fic.h"
 #include "platform/codepage.h"
-#include "results/tri.h"
+#include "exercise/resultats.h"
 
 #include <QDateTime>
 #include <QDir>
