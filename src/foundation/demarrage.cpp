@@ -28,7 +28,11 @@ EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_prog
 
     etat.libelles.charger_libelles(etat.chemin_ressources + QStringLiteral("VELM.TXT"));
     etat.libelles.charger_libelles(etat.chemin_ressources + QStringLiteral("MIV") + QStringLiteral(".TXT"));
-    etat.mot_passe_maitre = lire_reglage(etat.chemin_ressources + QStringLiteral("velm.ini"), u"master_password");
+    const QString ini = etat.chemin_ressources + QStringLiteral("velm.ini");
+    etat.mot_passe_maitre = lire_reglage(ini, u"master_password");
+    // "1.5" or "1,5"; anything else leaves the choice to the screen.
+    const double echelle = lire_reglage(ini, u"scale").replace(u',', u'.').toDouble();
+    etat.echelle = echelle >= 0.25 && echelle <= 8 ? echelle : 0;
 
     const QString groupes = dossier_parent(etat.chemin_appli) + QStringLiteral("_groupes");
     if (!assurer_dossier(groupes))

@@ -33,6 +33,9 @@ struct EtatPartage {
 
     // Read from ressourc/velm.ini; empty means no master password.
     QString mot_passe_maitre;
+    // The display scale velm.ini fixes (a whiteboard, a projector); 0: the
+    // scale follows the screen.
+    double echelle = 0;
 
     Catalogue libelles;
     QRandomGenerator hasard;

@@ -96,6 +96,13 @@ QString nom_de_l_entree(QStringView entree)
     return entree.mid(45).toString();
 }
 
+QString entree_lue(QStringView entree)
+{
+    const QString titre = entree.left(45).trimmed().toString();
+    const QString nom = nom_de_l_entree(entree);
+    return titre.isEmpty() || nom.isEmpty() ? titre + nom : titre + QStringLiteral(", ") + nom;
+}
+
 std::optional<QString> fichier_de_l_entree(const EtatPartage &etat, QStringView entree)
 {
     const QString nom = nom_de_l_entree(entree);

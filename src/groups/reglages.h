@@ -55,6 +55,9 @@ struct ListeExercices {
 bool nom_nu(QStringView nom);
 // The file name an exercise list entry ends with, after its 45-column title.
 QString nom_de_l_entree(QStringView entree);
+// An entry as a screen reader reads it: its title and its file name, without
+// the columns' padding.
+QString entree_lue(QStringView entree);
 // The exercise file an entry stands for, or nothing when its name is not bare.
 std::optional<QString> fichier_de_l_entree(const EtatPartage &etat, QStringView entree);
 

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QListWidget;
+class QModelIndex;
 
 namespace velm {
 
@@ -33,7 +34,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void choisir_entree();
+    void choisir_entree(const QModelIndex &index);
 
     EtatPartage &etat_;
 };
