@@ -2,6 +2,8 @@
 
 #include <QAccessibleWidget>
 #include <QFocusFrame>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QWidget>
 
 namespace velm {
@@ -38,6 +40,32 @@ public:
 
 private:
     BoutonPeint *bouton_;
+};
+
+class LienAccessible final : public QAccessibleWidget {
+public:
+    explicit LienAccessible(EtiquetteLien *w) : QAccessibleWidget(w, QAccessible::Link), lien_(w) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return lien_->text().simplified();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            lien_->ouvrir();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    EtiquetteLien *lien_;
 };
 
 // A panel that holds a masked child lists its other children only.
@@ -85,6 +113,8 @@ QAccessibleInterface *fabrique(const QString &classe, QObject *o)
     auto *w = static_cast<QWidget *>(o);
     if (auto *b = dynamic_cast<BoutonPeint *>(o))
         return new BoutonAccessible(w, b);
+    if (auto *lien = qobject_cast<EtiquetteLien *>(o))
+        return new LienAccessible(lien);
     if (classe == QLatin1StringView("QWidget") && tient_un_masque(o))
         return new PanneauAccessible(w);
     // Our full-screen windows are plain widgets: still windows to be read.
@@ -99,6 +129,22 @@ void installer_accessibilite()
 {
     static const bool fait = (QAccessible::installFactory(&fabrique), true);
     Q_UNUSED(fait);
+}
+
+EtiquetteLien::EtiquetteLien(const QString &texte, QWidget *parent, std::function<void()> action)
+    : QLabel(texte, parent), ouvrir(std::move(action))
+{
+    installer_accessibilite();
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void EtiquetteLien::keyPressEvent(QKeyEvent *event)
+{
+    const int touche = event->key();
+    if (touche != Qt::Key_Space && touche != Qt::Key_Return && touche != Qt::Key_Enter)
+        return QLabel::keyPressEvent(event);
+    event->accept();
+    ouvrir();
 }
 
 void masquer_accessibilite(QWidget *w)

@@ -1,8 +1,12 @@
 #pragma once
 // What screen readers read of the widgets we paint ourselves: a label that
-// works as a button is a push button with a press action, and a decoration
-// that repeats a text (a shadow) is left out of the tree.
+// works as a button is a push button with a press action, a label that opens
+// a web address is a link, and a decoration that repeats a text (a shadow)
+// is left out of the tree.
+#include <QLabel>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -23,6 +27,19 @@ public:
 
 // Installs the interfaces once for the application.
 void installer_accessibilite();
+
+// A label that opens a web address when clicked: read as a link, which its
+// press action (and Space or Return, once Tab reaches it) opens as the
+// click does. The click itself stays with the window.
+class EtiquetteLien final : public QLabel {
+    Q_OBJECT
+public:
+    EtiquetteLien(const QString &texte, QWidget *parent, std::function<void()> ouvrir);
+    const std::function<void()> ouvrir;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
 
 // Leaves `w` out of what screen readers walk: its parent does not list it.
 void masquer_accessibilite(QWidget *w);

@@ -1,5 +1,6 @@
 #include "signin/splash.h"
 
+#include "foundation/accessible.h"
 #include "foundation/connect.h"
 #include "foundation/etat_partage.h"
 #include "foundation/global_ui.h"
@@ -32,9 +33,9 @@ splash::splash(const EtatPartage &etat, QWidget *parent)
     Image1->setCursor(doigt);
     Image1->setAccessibleName(QStringLiteral("VELM"));
 
-    etiq = new QLabel(QStringLiteral("Découvrez les autres productions de l'auteur sur le site\n")
-                          + QLatin1StringView(kSiteAuteur),
-                      this);
+    etiq = new EtiquetteLien(QStringLiteral("Découvrez les autres productions de l'auteur sur le site\n")
+                                 + QLatin1StringView(kSiteAuteur),
+                             this, [this] { ouvrir_site_auteur(); });
     etiq->setObjectName(QStringLiteral("etiq"));
     etiq->setGeometry(twipsRect(120, 1740, 3075, 795));
     etiq->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -53,11 +54,16 @@ splash::splash(const EtatPartage &etat, QWidget *parent)
     centrer_sur_ecran(this);
 }
 
+void splash::ouvrir_site_auteur()
+{
+    ouvrir_site(QLatin1StringView(kSiteAuteur), etat_.chemin_ressources + QStringLiteral("index.htm"));
+}
+
 bool splash::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == etiq && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        ouvrir_site(QLatin1StringView(kSiteAuteur), etat_.chemin_ressources + QStringLiteral("index.htm"));
+        ouvrir_site_auteur();
         return true;
     }
     return QDialog::eventFilter(watched, event);

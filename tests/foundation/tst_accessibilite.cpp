@@ -240,6 +240,8 @@ private slots:
         ligne("bilan", "btn_effacer", A::Button, "19", true);
         ligne("bilan", "liste_bilan", A::List, "313", false);
         ligne("boîte_saisie", "", A::Dialog, "800", false);
+        ligne("splash", "etiq", A::Link,
+              "Découvrez les autres productions de l'auteur sur le site https://www.velm-exerciseurs.fr/", true);
     }
     void accessibilityTable()
     {

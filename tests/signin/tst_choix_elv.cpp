@@ -233,6 +233,11 @@ private slots:
             QVERIFY(ouverts.isEmpty());
             QTest::mouseClick(s.etiq, Qt::LeftButton);
             QCOMPARE(ouverts, QList<QUrl>{QUrl(QLatin1StringView(kSiteAuteur))});
+            // Reached with Tab, Space opens it too.
+            QVERIFY(s.etiq->focusPolicy() & Qt::TabFocus);
+            QTest::keyClick(s.etiq, Qt::Key_Space);
+            QCOMPARE(ouverts.size(), 2);
+            ouverts.removeLast();
 
             // Without the local page the browser is unknown: nothing opens.
             QVERIFY(QFile::remove(a.etat.chemin_ressources + "index.htm"));
