@@ -49,6 +49,7 @@ splash::splash(const EtatPartage &etat, QWidget *parent)
     Btn_Ok->setObjectName(QStringLiteral("Btn_Ok"));
     Btn_Ok->setGeometry(twipsRect(960, 2640, 1275, 315));
     Btn_Ok->setDefault(true);
+    Btn_Ok->setFocus(); // before the link in the keyboard order: Return closes
     connect(Btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
 
     centrer_sur_ecran(this);
