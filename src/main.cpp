@@ -1,9 +1,12 @@
+#include "foundation/anneau_focus.h"
 #include "foundation/demarrage.h"
 #include "foundation/messages.h"
 #include "foundation/mot_passe_maitre.h"
 #include "platform/memory.h"
+#include "platform/screen.h"
 #include "platform/sharing.h"
 #include "platform/sound.h"
+#include "platform/twips.h"
 #include "signin/choix_elv.h"
 
 #include <QApplication>
@@ -49,6 +52,7 @@ int main(int argc, char *argv[])
     app.installEventFilter(&fin);
 #endif
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velm.png")));
+    installer_anneau_focus();
 
     shareNewFilesWithGroup();
     EtatPartage etat;
@@ -59,6 +63,14 @@ int main(int argc, char *argv[])
         const QString texte = echec == EchecDemarrage::DossierGroupes ? etat.libelle(585) : etat.libelle(900);
         message(nullptr, texte, etat.libelle(800), Icone::Erreur);
         return 1;
+    }
+    // Every window takes the scale of this screen; the desktop's own scale
+    // is already in its size.
+    setDisplayScale(chooseDisplayScale(screenArea().size(), etat.echelle));
+    if (displayScale() != 1) {
+        QFont police = QApplication::font();
+        police.setPointSizeF(police.pointSizeF() * displayScale());
+        QApplication::setFont(police);
     }
     // Long before the first exercise, without holding anything up.
     QTimer::singleShot(500, &prepareSound);

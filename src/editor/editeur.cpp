@@ -60,6 +60,34 @@ QAction *separateur(QMenu *menu, const QString &nom)
     return a;
 }
 
+// Gives the menus and their entries access keys (Alt+letter in the bar, the
+// letter in an open menu): the first letter of each text that no entry before
+// it in the same menu took. The texts shown stay the captions.
+void poser_mnemoniques(QMenuBar *barre)
+{
+    const auto marquer = [](QString texte, QString &prises) {
+        texte.replace(u'&', QStringLiteral("&&"));
+        for (qsizetype i = 0; i < texte.size(); ++i) {
+            const QChar c = texte[i].toLower();
+            if (c.isLetterOrNumber() && !prises.contains(c)) {
+                prises += c;
+                texte.insert(i, u'&');
+                break;
+            }
+        }
+        return texte;
+    };
+    QString barre_prises;
+    for (QAction *m : barre->actions()) {
+        m->setText(marquer(m->text(), barre_prises));
+        QString prises;
+        for (QAction *a : m->menu()->actions()) {
+            if (!a->isSeparator())
+                a->setText(marquer(a->text(), prises));
+        }
+    }
+}
+
 QLabel *etiquette(QWidget *parent, const char *nom, QRect place)
 {
     auto *l = new QLabel(parent);
@@ -229,6 +257,7 @@ Editeur::Editeur(EtatPartage &etat, ModeEditeur mode, const QString &chemin, QWi
     Saisie_exo->setAccessibleName(etat.libelle(870));
     saisie_aide->setAccessibleName(etat.libelle(331));
     preparer_menus();
+    poser_mnemoniques(barre_menus);
 
     // The panel at 120, 120 twips under the menu bar, as much margin around.
     const int haut = barre_menus->sizeHint().height();

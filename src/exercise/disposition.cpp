@@ -82,6 +82,46 @@ Disposition disposer_texte(QStringView texte, int largeur_panneau, int largeur_t
     return d;
 }
 
+QStringList entourage_des_trous(QStringView texte, int mots)
+{
+    const QString trou = QStringLiteral("\u2026");
+    QStringList jetons; // words, and a null string for each gap
+    QList<qsizetype> trous;
+    QString mot;
+    const auto finir = [&] {
+        if (!mot.isEmpty())
+            jetons.append(mot);
+        mot.clear();
+    };
+    for (qsizetype k = 0; k < texte.size(); ++k) {
+        const QChar c = texte[k];
+        if (c == u'<') {
+            finir();
+            trous.append(jetons.size());
+            jetons.append(QString());
+            const qsizetype fin = texte.indexOf(u'>', k);
+            k = fin < 0 ? texte.size() : fin;
+        } else if (c.isSpace()) {
+            finir();
+        } else {
+            mot += c;
+        }
+    }
+    finir();
+    const auto lu = [&](qsizetype i) { return jetons[i].isNull() ? trou : jetons[i]; };
+    QStringList r;
+    r.reserve(trous.size());
+    for (const qsizetype p : std::as_const(trous)) {
+        QStringList autour{trou};
+        for (qsizetype i = p - 1; i >= 0 && i >= p - mots; --i)
+            autour.prepend(lu(i));
+        for (qsizetype i = p + 1; i < jetons.size() && i <= p + mots; ++i)
+            autour.append(lu(i));
+        r.append(autour.join(u' '));
+    }
+    return r;
+}
+
 Verdict juger(QStringView tapee, QStringView reponse)
 {
     const QStringView t = sans_espaces(tapee);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,6 +34,11 @@ int pas_de_ligne(int hauteur_trou);
 // there all go to the left margin of the first such line.
 Disposition disposer_texte(QStringView texte, int largeur_panneau, int largeur_trou, int hauteur_trou, int bas,
                            const Mesure &largeur);
+
+// For each gap of the text, in order, the words around it: up to `mots`
+// words before, an ellipsis for the gap, up to `mots` words after (another
+// gap counts as a word and reads as an ellipsis too).
+QStringList entourage_des_trous(QStringView texte, int mots = 3);
 
 enum class Verdict { Vide, Faux, Juste };
 

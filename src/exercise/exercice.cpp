@@ -92,7 +92,7 @@ LignesExercice trier_lignes(QByteArrayView contenu, bool oem)
         const char genre = brute.size() > 1 ? brute[1] : 0;
         if (genre == 'A') {
             appendCp1252(l.aide, brute.sliced(2));
-            l.aide += sautLigne;
+            l.aide += kCrLf;
             l.a_aide = true;
         } else if (genre == 'P' || genre == 'G' || genre == 'T' || genre == 'L') {
             l.options += fromCp1252(brute);

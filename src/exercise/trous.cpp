@@ -4,6 +4,7 @@
 #include "exercise/exercice.h"
 #include "exercise/partie.h"
 #include "exercise/resultats.h"
+#include "foundation/accessible.h"
 #include "foundation/aide.h"
 #include "foundation/etat_partage.h"
 #include "foundation/formes.h"
@@ -17,6 +18,8 @@
 #include <QDate>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,6 +32,30 @@ namespace {
 constexpr int kLargeurPanneau = 9315;
 constexpr int kHauteurPanneau = 6075;
 constexpr int kHauteurTrou = 240;
+
+// The layer of words and boxes: each box that shows has an outline just
+// outside it, so that an empty white box stands out from the grey panel.
+class ZoneTexte final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        const int e = epaisseur();
+        for (const QObject *o : children()) {
+            const auto *t = qobject_cast<const QLineEdit *>(o);
+            if (t && t->isVisible() && t->geometry().adjusted(-e, -e, e, e).intersects(event->rect())) {
+                const QRect r = t->geometry().adjusted(-e, -e, e, e);
+                p.fillRect(r.left(), r.top(), r.width(), e, boxOutline());
+                p.fillRect(r.left(), r.bottom() - e + 1, r.width(), e, boxOutline());
+                p.fillRect(r.left(), r.top(), e, r.height(), boxOutline());
+                p.fillRect(r.right() - e + 1, r.top(), e, r.height(), boxOutline());
+            }
+        }
+    }
+};
 
 // The score bar: left edges of headings and values, widths of values.
 constexpr struct {
@@ -92,13 +119,13 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
     Sablier sablier;
     setObjectName(QStringLiteral("trous"));
     setWindowTitle(etat.libelle(800));
-    setBackgroundColor(this, bgrColor(0x00808080));
+    setBackgroundColor(this, windowGround());
     support_exo = panneau_plein_ecran(this, QStringLiteral("support_exo"), kLargeurPanneau, kHauteurPanneau, 0.6);
     setBackgroundColor(support_exo, bgrColor(0x00C0C0C0));
 
     // Words and boxes live on one layer under the bar and the buttons, so
     // every copy takes the exercise's font and colours from it.
-    zone_texte_ = new QWidget(support_exo);
+    zone_texte_ = new ZoneTexte(support_exo);
     zone_texte_->setObjectName(QStringLiteral("zone_texte"));
     zone_texte_->setGeometry(support_exo->rect());
     zone_texte_->setFont(windowsFont(exercice.police, exercice.taille, exercice.gras));
@@ -118,7 +145,8 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
     Image2 = new QWidget(support_exo);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(twipsRect(60, 120, 9135, 615));
-    setBackgroundColor(Image2, bgrColor(0x00808080));
+    // Darker than the window's grey: the cyan values read at 4.5:1.
+    setBackgroundColor(Image2, bgrColor(0x00606060));
     const QFont titres = windowsFont(QStringLiteral("MS Sans Serif"), 8.25);
     const QFont valeurs = windowsFont(QStringLiteral("Arial"), 8.25);
     const int hauteurValeur = QFontMetrics(valeurs).height();
@@ -136,7 +164,6 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
         setTextColor(Etiqu_bil[i], bgrColor(0x00FFFF00));
         Etiqu_bil[i]->setGeometry(twips(kBilan[i].valeur), twips(360), twips(kBilan[i].largeur), hauteurValeur);
         Etiqu_bil[i]->setAlignment(i >= 3 ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
-        Etiqu_bil[i]->setAccessibleName(etat.libelle(850 + i));
     }
     new Ligne(Image2, QStringLiteral("separation"), 120, 300, 9000, 300, Qt::white);
     for (int x : kSeparations)
@@ -186,15 +213,20 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
 
     disposer_texte(exercice.texte, relever_reponses(exercice.trous));
 
-    // Gaps first in the keyboard order, then the buttons from left to right.
+    // Gaps first in the keyboard order, then the buttons from left to right,
+    // then the palette.
     QWidget *precedent = trou.isEmpty() ? nullptr : trou.last();
-    for (QPushButton *b : {btn_aide, btn_abandonner, btn_verifier, btn_quitter}) {
+    QList<QWidget *> suite{btn_aide, btn_abandonner, btn_verifier, btn_quitter};
+    suite.append(QList<QWidget *>(std::begin(btn_car), std::end(btn_car)));
+    for (QWidget *b : std::as_const(suite)) {
         if (precedent)
             QWidget::setTabOrder(precedent, b);
         precedent = b;
     }
-    if (!trou.isEmpty())
+    if (!trou.isEmpty()) {
         trou.first()->setFocus();
+        dernier_trou_ = trou.first();
+    }
 
     // Key preview: the window sees every key before the focused control.
     qApp->installEventFilter(this);
@@ -211,7 +243,7 @@ trous::Gabarit trous::relever_reponses(const QList<Trou> &liste)
     const QFontMetrics fm(zone_texte_->font());
     Gabarit g;
     for (const Trou &t : liste) {
-        g.largeur = qMax(g.largeur, fm.horizontalAdvance(t.reponse) * kTwipsPerPixel);
+        g.largeur = qMax(g.largeur, pixelsToTwips(fm.horizontalAdvance(t.reponse)));
         g.longueur = qMax(g.longueur, t.reponse.size());
     }
     return g;
@@ -220,8 +252,11 @@ trous::Gabarit trous::relever_reponses(const QList<Trou> &liste)
 void trous::afficher_bilan()
 {
     const QStringList champs = partie_->champs();
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         Etiqu_bil[i]->setText(champs[i]);
+        // Read with its heading, which stands apart.
+        Etiqu_bil[i]->setAccessibleName(Etiqu_b[i]->text() + QStringLiteral(" : ") + champs[i].trimmed());
+    }
 }
 
 QStringList trous::tapees() const
@@ -237,10 +272,10 @@ void trous::disposer_texte(const QString &texte_exercice, const Gabarit &gabarit
 {
     const QFontMetrics fm(zone_texte_->font());
     // Boxes keep their height unless the exercise's font needs more.
-    const int hauteur = qMax(kHauteurTrou, fm.height() * kTwipsPerPixel);
+    const int hauteur = qMax(kHauteurTrou, pixelsToTwips(fm.height()));
     const Disposition d = velm::disposer_texte(texte_exercice, kLargeurPanneau, gabarit.largeur, hauteur, kHauteurPanneau,
                                                [&fm](QStringView mot) {
-                                                   return fm.horizontalAdvance(mot.toString()) * kTwipsPerPixel;
+                                                   return pixelsToTwips(fm.horizontalAdvance(mot.toString()));
                                                });
     texte.reserve(d.mots.size());
     for (const MotPlace &m : d.mots) {
@@ -251,6 +286,7 @@ void trous::disposer_texte(const QString &texte_exercice, const Gabarit &gabarit
         texte.append(l);
     }
     const QString nom = etat_.libelle(853);
+    const QStringList autour = entourage_des_trous(texte_exercice);
     trou.reserve(d.trous.size());
     for (const QPoint &p : d.trous) {
         auto *t = new QLineEdit(zone_texte_);
@@ -264,13 +300,19 @@ void trous::disposer_texte(const QString &texte_exercice, const Gabarit &gabarit
         t->setMaxLength(gabarit.longueur > 0 ? int(qMin<qsizetype>(gabarit.longueur, 32767)) : 32767);
         t->setGeometry(twipsRect(p.x(), p.y(), gabarit.largeur, hauteur));
         t->setVisible(p.y() < kHauteurPanneau); // below the bottom: checked, never seen
-        t->setAccessibleName(QStringLiteral("%1 %2").arg(nom).arg(trou.size() + 1));
+        t->setAccessibleName(QStringLiteral("%1 %2 : %3").arg(nom).arg(trou.size() + 1).arg(autour.value(trou.size())));
         trou.append(t);
     }
 }
 
 bool trous::eventFilter(QObject *watched, QEvent *event)
 {
+    // The palette types into the gap that had the focus last.
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *t = qobject_cast<QLineEdit *>(watched); t && t->parentWidget() == zone_texte_)
+            dernier_trou_ = t;
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
         || static_cast<QWidget *>(watched)->window() != this)
         return false;
@@ -281,16 +323,18 @@ bool trous::eventFilter(QObject *watched, QEvent *event)
     switch (static_cast<QKeyEvent *>(event)->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
-        focusNextPrevChild(false);
+        avancer(false);
         // A text box still gets the arrow; a button would move the focus twice.
         return !qobject_cast<QLineEdit *>(watched);
     case Qt::Key_Right:
     case Qt::Key_Down:
-        focusNextPrevChild(true);
+        avancer(true);
         return !qobject_cast<QLineEdit *>(watched);
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        focusNextPrevChild(true);
+        if (dynamic_cast<BoutonPeint *>(watched))
+            return false; // a palette key takes it
+        avancer(true);
         return true;
     case Qt::Key_Escape:
         reject(); // nothing is recorded
@@ -300,11 +344,28 @@ bool trous::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
+void trous::avancer(bool suivant)
+{
+    // The arrows and Return go through the gaps and the buttons; only Tab
+    // goes on to the palette.
+    for (int k = 0; k <= 8; ++k) {
+        focusNextPrevChild(suivant);
+        if (!dynamic_cast<BoutonPeint *>(focusWidget()))
+            break;
+    }
+}
+
 void trous::inserer(QChar c)
 {
-    auto *t = qobject_cast<QLineEdit *>(focusWidget());
-    if (t && trou.contains(t))
-        t->insert(QString(c));
+    // Into the gap that has the focus; from a palette key reached with the
+    // keyboard, into the gap that had it last. Elsewhere nothing.
+    QLineEdit *t = qobject_cast<QLineEdit *>(focusWidget());
+    if (!t && dynamic_cast<BoutonPeint *>(focusWidget()))
+        t = dernier_trou_;
+    if (!t || !trou.contains(t))
+        return;
+    t->insert(QString(c));
+    t->setFocus(Qt::OtherFocusReason);
 }
 
 void trous::verifier()
@@ -357,8 +418,14 @@ void trous::abandonner()
     const QList<bool> justes = partie_->abandonner(tapees());
     for (qsizetype j = 0; j < justes.size(); ++j) {
         QLineEdit *t = trou[j];
-        if (!justes[j])
+        if (!justes[j]) {
             t->setText(partie_->reponse(j));
+            // Told apart by more than their colour: underlined, and named.
+            QFont f = t->font();
+            f.setUnderline(true);
+            t->setFont(f);
+        }
+        t->setAccessibleDescription(etat_.libelle(justes[j] ? 854 : 856));
         setTextColor(t, qbColor(justes[j] ? 1 : 4));
         setBackgroundColor(t, qbColor(7));
     }

@@ -72,12 +72,14 @@ private:
     QStringList tapees() const;
     void disposer_texte(const QString &texte, const Gabarit &gabarit);
     void inserer(QChar c);
+    void avancer(bool suivant);
     void terminer(); // only Quit is left
 
     EtatPartage &etat_;
     std::unique_ptr<Partie> partie_;
     QString son_juste_, son_faux_;
     QWidget *zone_texte_; // holds the words and boxes, in the exercise's font
+    QLineEdit *dernier_trou_ = nullptr; // the gap that had the focus last
     bool verification_ = false;
 };
 

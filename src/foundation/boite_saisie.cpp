@@ -19,6 +19,8 @@ boite_saisie::boite_saisie(EtatPartage &etat, QWidget *parent)
 {
     setObjectName(QStringLiteral("boîte_saisie"));
     setWindowTitle(QString());
+    // No title shows, but screen readers name the window.
+    setAccessibleName(etat.libelle(800));
     setFixedSize(twips(4110), twips(2490));
     setBackgroundColor(this, bgrColor(0x00C0C000));
 

@@ -1,5 +1,6 @@
 #include "foundation/conseils.h"
 
+#include "foundation/accessible.h"
 #include "foundation/etat_partage.h"
 #include "platform/palette.h"
 #include "platform/twips.h"
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QShortcut>
 
 namespace velm {
 
@@ -32,20 +34,37 @@ QLabel *Conseils::ligne(QWidget *parent, const QRect &place, const QFont &police
 
 void Conseils::ajouter(const Conseil &c)
 {
-    legendes_.insert(c.controle, c.legende);
+    QString texte = c.legende != 0 ? etat_.libelle(c.legende) : QString();
+    if (!c.raccourci.isEmpty()) {
+        texte += QStringLiteral(" (%1)").arg(c.raccourci.toString(QKeySequence::NativeText));
+        auto *r = new QShortcut(c.raccourci, c.controle->window());
+        QWidget *controle = c.controle;
+        connect(r, &QShortcut::activated, controle, [controle] {
+            if (auto *b = dynamic_cast<BoutonPeint *>(controle); b && controle->isVisible())
+                b->presser();
+        });
+    }
+    legendes_.insert(c.controle, texte);
     c.controle->setMouseTracking(true);
     c.controle->installEventFilter(this);
-    if (c.legende != 0 && c.controle->accessibleDescription().isEmpty())
-        c.controle->setAccessibleDescription(etat_.libelle(c.legende));
+    if (!texte.isEmpty() && c.controle->accessibleDescription().isEmpty())
+        c.controle->setAccessibleDescription(texte);
 }
 
 bool Conseils::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
+        const QString texte = legendes_.value(watched);
+        if (!texte.isEmpty() && (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason))
+            ligne_->setText(texte);
+        return false;
+    }
     if (event->type() != QEvent::MouseMove && event->type() != QEvent::Enter)
         return false;
-    const int legende = legendes_.value(watched);
-    if (legende != 0) {
-        ligne_->setText(etat_.libelle(legende));
+    const QString texte = legendes_.value(watched);
+    if (!texte.isEmpty()) {
+        ligne_->setText(texte);
         return false;
     }
     // A background clears the line only where no control stands: moves over

@@ -1,9 +1,11 @@
 #pragma once
 // The hint line of a window: moving the mouse over a control shows that
 // control's caption in the window's Etiqu_conseil; over a background listed
-// with caption 0 it clears the line; other controls leave it as it is.
+// with caption 0 it clears the line; other controls leave it as it is. A
+// control reached with Tab shows its hint too.
 #include <QColor>
 #include <QHash>
+#include <QKeySequence>
 #include <QObject>
 #include <QRect>
 
@@ -18,6 +20,9 @@ struct EtatPartage;
 struct Conseil {
     QWidget *controle;
     int legende; // 0: clears the hint line
+    // A key that presses the control (a label button) from anywhere in its
+    // window, shown after the hint.
+    QKeySequence raccourci = {};
 };
 
 class Conseils final : public QObject {
@@ -36,7 +41,7 @@ protected:
 private:
     QLabel *ligne_;
     const EtatPartage &etat_;
-    QHash<QObject *, int> legendes_;
+    QHash<QObject *, QString> legendes_; // empty: clears the line
 };
 
 } // namespace velm

@@ -75,6 +75,10 @@ EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_prog
         etat.libelles = etat.libelles_fichiers;
     else
         charger_catalogue(etat.libelles, etat.chemin_ressources, etat.langue);
+    // "1.5" or "1,5"; anything else leaves the choice to the screen.
+    const double echelle =
+        lire_reglage(etat.chemin_ressources + QStringLiteral("velm.ini"), u"scale").replace(u',', u'.').toDouble();
+    etat.echelle = echelle >= 0.25 && echelle <= 8 ? echelle : 0;
 
     const QString groupes = dossier_parent(etat.chemin_appli) + QStringLiteral("_groupes");
     if (!assurer_dossier(groupes))

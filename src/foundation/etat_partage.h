@@ -33,6 +33,9 @@ struct EtatPartage {
 
     // Read from ressourc/velm.ini; none there means no master password.
     MotPasseMaitre mot_passe_maitre;
+    // The display scale velm.ini fixes (a whiteboard, a projector); 0: the
+    // scale follows the screen.
+    double echelle = 0;
 
     // The language of the windows: "fr", or a folder of ressourc/.
     QString langue = QStringLiteral("fr");

@@ -6,6 +6,11 @@
 
 namespace velm {
 
+int epaisseur()
+{
+    return qMax(1, int(displayScale()));
+}
+
 Forme::Forme(QWidget *parent, const QString &nom, int x, int y, int largeur, int hauteur, const QColor &couleur)
     : QWidget(parent), couleur_(couleur)
 {
@@ -18,11 +23,11 @@ void Forme::paintEvent(QPaintEvent *)
 {
     // Four filled edges: far cheaper than stroking a rectangle.
     QPainter p(this);
-    const int w = width(), h = height();
-    p.fillRect(0, 0, w, 1, couleur_);
-    p.fillRect(0, h - 1, w, 1, couleur_);
-    p.fillRect(0, 0, 1, h, couleur_);
-    p.fillRect(w - 1, 0, 1, h, couleur_);
+    const int w = width(), h = height(), e = epaisseur();
+    p.fillRect(0, 0, w, e, couleur_);
+    p.fillRect(0, h - e, w, e, couleur_);
+    p.fillRect(0, 0, e, h, couleur_);
+    p.fillRect(w - e, 0, e, h, couleur_);
 }
 
 Ligne::Ligne(QWidget *parent, const QString &nom, int x1, int y1, int x2, int y2, const QColor &couleur)
@@ -41,7 +46,7 @@ void Ligne::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(couleur_, 1));
+    p.setPen(QPen(couleur_, epaisseur()));
     p.drawLine(de_, a_);
 }
 

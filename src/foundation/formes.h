@@ -6,6 +6,9 @@
 
 namespace velm {
 
+// The width of a drawn line: one pixel, more at a display scale of 2 and up.
+int epaisseur();
+
 class Forme final : public QWidget {
 public:
     // A frame of one pixel around the rectangle given in twips, with its

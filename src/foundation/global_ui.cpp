@@ -1,5 +1,6 @@
 #include "foundation/global_ui.h"
 
+#include "foundation/accessible.h"
 #include "foundation/boite_saisie.h"
 #include "foundation/etat_partage.h"
 #include "foundation/global.h"
@@ -74,6 +75,8 @@ QWidget *support_titre(QWidget *fenetre, const QWidget *panneau, const QString &
         t->move(twipsPoint(x + decalage, y + decalage));
         ajuster_au_texte(t);
         t->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (i == 0)
+            masquer_accessibilite(t); // the title is read once
         etiquettes[i] = t;
     }
     return support;

@@ -1,7 +1,9 @@
 #include "foundation/label_bouton.h"
 
+#include "foundation/accessible.h"
 #include "platform/palette.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -11,11 +13,13 @@ LabelBouton::LabelBouton(QWidget *parent, const QString &nom, const QString &tex
                          Qt::Alignment alignement)
     : QLabel(texte, parent)
 {
+    installer_accessibilite();
     setObjectName(nom);
     setFont(police);
     setGeometry(place);
     setAlignment(alignement);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setTextColor(this, qbColor(1));
     setAccessibleName(texte);
 }
@@ -31,7 +35,23 @@ void LabelBouton::mouseReleaseEvent(QMouseEvent *event)
     const bool clic = appuye_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     appuye_ = false;
     event->accept();
-    if (!clic || (pret_ && !pret_()))
+    if (clic)
+        presser();
+}
+
+void LabelBouton::keyPressEvent(QKeyEvent *event)
+{
+    if (!touche_de_pression(event->key()) || event->modifiers() & ~Qt::KeypadModifier) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    presser();
+}
+
+void LabelBouton::presser()
+{
+    if (!isEnabled() || (pret_ && !pret_()))
         return;
     QPointer<LabelBouton> garde(this);
     setTextColor(this, qbColor(13));
@@ -40,6 +60,11 @@ void LabelBouton::mouseReleaseEvent(QMouseEvent *event)
     // The command may have closed the window, or set a colour of its own.
     if (garde && palette().color(QPalette::WindowText) == qbColor(13))
         setTextColor(this, qbColor(1));
+}
+
+bool touche_de_pression(int touche)
+{
+    return touche == Qt::Key_Space || touche == Qt::Key_Return || touche == Qt::Key_Enter;
 }
 
 } // namespace velm

@@ -23,6 +23,7 @@
 #include <QItemSelection>
 #include <QLineEdit>
 #include <QListView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringListModel>
@@ -57,7 +58,14 @@ QCheckBox *coche(QWidget *parent, const QString &nom, int x, int y, QLabel *lege
     c->setObjectName(nom);
     // The box alone: its caption is a label of its own.
     c->setGeometry(twipsRect(x, y, 240, 240));
+    // Below scale 1 the style's mark would keep its size: it shrinks with
+    // the box.
+    if (displayScale() < 1) {
+        c->setFont(police("MS Sans Serif", 8.25));
+        c->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(c->height() - 2));
+    }
     c->setAccessibleName(legende->text());
+    legende->setBuddy(c); // a click on the caption ticks the box
     return c;
 }
 
@@ -83,13 +91,25 @@ public:
     }
 };
 
+// Entries read aloud without their padding.
+class ModeleEntrees final : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::AccessibleTextRole)
+            return entree_parlee(QStringListModel::data(index, Qt::DisplayRole).toString());
+        return QStringListModel::data(index, role);
+    }
+};
+
 QListView *liste(QWidget *parent, const QString &nom, int y)
 {
     auto *l = new QListView(parent);
     l->setObjectName(nom);
     // The window keeps the entries in order and hands the lists whole: a
     // move of a thousand entries is one reset, not a thousand rows.
-    l->setModel(new QStringListModel(l));
+    l->setModel(new ModeleEntrees(l));
     l->setItemDelegate(new LignesChoisies(l));
     l->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l->setGeometry(twipsRect(300, y, 7935, 1710));
@@ -292,6 +312,8 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
             consulter(retenus_.value(i.row()));
     });
 
+    Liste_source->installEventFilter(this);
+    Liste_retenus->installEventFilter(this);
     centrer_sur_ecran(this, 0.7);
     lire_parametres();
     lire_retenus();
@@ -301,6 +323,18 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
 
 bool parametres::eventFilter(QObject *watched, QEvent *event)
 {
+    // Return on an entry does what a double click does.
+    if (event->type() == QEvent::KeyPress && (watched == Liste_source || watched == Liste_retenus)) {
+        const int touche = static_cast<QKeyEvent *>(event)->key();
+        const QModelIndex i = static_cast<QListView *>(watched)->currentIndex();
+        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && i.isValid()) {
+            if (watched == Liste_source)
+                modifier(source_.value(i.row()));
+            else
+                consulter(retenus_.value(i.row()));
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         QCheckBox *c = watched == Etiqu_cocheImpression       ? Coche_impression

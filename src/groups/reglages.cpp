@@ -88,6 +88,13 @@ QString nom_de_l_entree(QStringView entree)
     return entree.mid(45).toString();
 }
 
+QString entree_parlee(QStringView entree)
+{
+    const QString titre = entree.left(45).trimmed().toString();
+    const QString nom = nom_de_l_entree(entree);
+    return titre.isEmpty() || nom.isEmpty() ? titre + nom : titre + QStringLiteral(", ") + nom;
+}
+
 Entree entree_lue(const QString &ligne)
 {
     return {ligne, nom_de_l_entree(ligne)};

@@ -66,6 +66,9 @@ struct Entree {
 // An entry read from a list file stands for the name its line holds.
 Entree entree_lue(const QString &ligne);
 QStringList lignes(const QList<Entree> &entrees);
+// An entry as a screen reader reads it: its title and its file name, without
+// the columns' padding.
+QString entree_parlee(QStringView entree);
 // The exercise file an entry stands for, or nothing when its name is not bare.
 std::optional<QString> fichier_de_l_entree(const EtatPartage &etat, const Entree &entree);
 

@@ -1,11 +1,14 @@
 #include "platform/palette.h"
 
+#include "platform/twips.h"
+
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
 
 #include <array>
+#include <cmath>
 
 namespace velm {
 
@@ -18,9 +21,35 @@ QColor qbColor(int index)
     return QColor::fromRgb(kPalette[size_t(index & 15)]);
 }
 
+QColor windowGround()
+{
+    return QColor(0x76, 0x76, 0x76);
+}
+
+QColor boxOutline()
+{
+    return QColor(0x40, 0x40, 0x40);
+}
+
 QColor bgrColor(quint32 bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+namespace {
+
+double relativeLuminance(const QColor &c)
+{
+    const auto canal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+
+} // namespace
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 QFont windowsFont(const QString &family, double points, bool bold, bool italic)
@@ -33,7 +62,7 @@ QFont windowsFont(const QString &family, double points, bool bold, bool italic)
     else if (family.compare(u"Wingdings", Qt::CaseInsensitive) == 0)
         name = QStringLiteral("DejaVu Sans");
     QFont f(name);
-    f.setPointSizeF(points);
+    f.setPointSizeF(points * displayScale());
     f.setBold(bold);
     f.setItalic(italic);
     return f;

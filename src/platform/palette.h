@@ -12,10 +12,19 @@ namespace velm {
 // 0 black, 1 navy, 4 dark red, 7 light grey, 8 grey, 9 blue, 11 cyan,
 // 13 magenta, 14 yellow, 15 white, and the rest of that palette.
 QColor qbColor(int index);
+// The ground of the full-screen windows: grey 8 a little darker, so that the
+// white title reads at 4.5:1.
+QColor windowGround();
+// The outline of an empty box (a gap, a free name slot): 3:1 and more
+// against the light grey panels.
+QColor boxOutline();
 // A colour written &H00BBGGRR&.
 QColor bgrColor(quint32 bgr);
 
-// A font by its Windows name; names with no font here fall back to a
+// The contrast ratio of two colours as WCAG 2.1 reckons it, 1 to 21.
+double contrastRatio(const QColor &a, const QColor &b);
+
+// A font by its Windows name, at the display scale; names with no font here fall back to a
 // metric twin (Arial to Liberation Sans, MS Sans Serif to Arial).
 QFont windowsFont(const QString &family, double points, bool bold = false, bool italic = false);
 

@@ -38,7 +38,7 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
     setObjectName(QStringLiteral("bilan"));
     setWindowTitle(etat.libelle(313));
     setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true));
-    setBackgroundColor(this, bgrColor(0x00808080));
+    setBackgroundColor(this, windowGround());
     Support_bilan = panneau_plein_ecran(this, QStringLiteral("Support_bilan"), 9195, 5775, 0.75);
     setBackgroundColor(Support_bilan, bgrColor(0x00C0C0C0));
 
@@ -53,15 +53,18 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
     Forme4 = new Forme(Support_bilan, QStringLiteral("Forme4"), 8580, 240, 435, 375);
     btn_quitter = new LabelBouton(Support_bilan, QStringLiteral("btn_quitter"), QStringLiteral("x"),
                          windowsFont(QStringLiteral("Arial"), 12), twipsRect(8580, 270, 435, 315));
+    btn_quitter->setAccessibleName(etat.libelle(323));
     connect(btn_quitter, &LabelBouton::clicked, this, &QDialog::accept);
 
     const QFont fleches = windowsFont(QStringLiteral("Wingdings"), 13.5);
+    // Each arrow is read with the heading of its column.
+    const QStringList colonnes = etat.libelle(830).split(u'|');
     for (int k = 0; k < 7; ++k) {
         // The arrow sits at the top, above its column's heading.
         btn_trier[k] =
             new LabelBouton(Support_bilan, QStringLiteral("btn_trier(%1)").arg(k), wingdingsGlyph(242), fleches,
                             twipsRect(kTris[k].x, 660, kTris[k].largeur, 495), Qt::AlignHCenter | Qt::AlignTop);
-        btn_trier[k]->setAccessibleName(etat.libelle(315));
+        btn_trier[k]->setAccessibleName(etat.libelle(315) + QStringLiteral(" : ") + colonnes.value(k).trimmed());
         connect(btn_trier[k], &LabelBouton::clicked, this, [this, k] { trier(k); });
     }
 

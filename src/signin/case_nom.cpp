@@ -1,15 +1,20 @@
 #include "signin/case_nom.h"
 
+#include "foundation/label_bouton.h"
 #include "signin/liste_eleves.h"
 #include "platform/palette.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace velm {
 
-CaseNom::CaseNom(QWidget *parent) : QLabel(parent)
+CaseNom::CaseNom(QWidget *parent, const QString &vide) : QLabel(parent), vide_(vide)
 {
+    installer_accessibilite();
+    setFocusPolicy(Qt::TabFocus);
     setAlignment(Qt::AlignCenter);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -19,9 +24,16 @@ void CaseNom::colorer(int fond, int texte)
     // Loading a group recolours all 44 slots: skip those that keep theirs.
     if (fond == fond_ && texte == texte_)
         return;
+    const bool choisie = fond_ == 11;
     fond_ = fond;
     texte_ = texte;
     update();
+    if (choisie != (fond_ == 11)) {
+        QAccessible::State s;
+        s.selected = true;
+        QAccessibleStateChangeEvent e(this, s);
+        QAccessible::updateAccessibility(&e);
+    }
 }
 
 // Painted from the two colour indexes rather than through a palette: 44 slots
@@ -31,6 +43,10 @@ void CaseNom::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), qbColor(fond_));
+    if (fond_ == 8) { // a free slot stands out from the panel by its outline
+        p.setPen(boxOutline());
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     p.setPen(qbColor(texte_));
     p.drawText(contentsRect(), int(alignment()), text());
 }
@@ -49,6 +65,19 @@ void CaseNom::poser(const Fiche &fiche)
 {
     setText(fiche.nom);
     colorer(fiche.vide() ? 8 : 1, 15);
+}
+
+void CaseNom::keyPressEvent(QKeyEvent *event)
+{
+    const int touche = event->key();
+    const Qt::KeyboardModifiers m = event->modifiers() & ~Qt::KeypadModifier;
+    if (touche_de_pression(touche) && m == Qt::NoModifier)
+        emit appui(Qt::LeftButton);
+    else if (touche == Qt::Key_Menu || (touche == Qt::Key_F10 && m == Qt::ShiftModifier))
+        emit appui(Qt::RightButton);
+    else
+        return QLabel::keyPressEvent(event);
+    event->accept();
 }
 
 void CaseNom::mousePressEvent(QMouseEvent *event)

@@ -33,7 +33,10 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QShortcut>
+#include <QPointer>
 #include <QTime>
+
+#include <algorithm>
 
 namespace velm {
 namespace {
@@ -48,7 +51,7 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
 {
     setObjectName(QStringLiteral("Choix_elv"));
     setWindowTitle(etat.libelle(800));
-    setBackgroundColor(this, qbColor(8));
+    setBackgroundColor(this, windowGround());
     support_noms = panneau_plein_ecran(this, QStringLiteral("support_noms"), 9435, 5835, 0.6);
     setBackgroundColor(support_noms, qbColor(7));
     // The slots and the name edit box take the panel's font; the other
@@ -59,14 +62,12 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
 
     // The logo sits at the title's left, over its shadow.
     support_titre = velm::support_titre(this, support_noms, etat.libelle(800), 360, 60, Etiqu_titre);
-    setBackgroundColor(support_titre, qbColor(8));
+    setBackgroundColor(support_titre, windowGround());
     support_titre->hide();
 
-    dessin_logo = new QLabel(support_titre);
-    dessin_logo->setObjectName(QStringLiteral("dessin_logo"));
-    dessin_logo->move(twipsPoint(60, 60));
-    dessin_logo->setCursor(Qt::PointingHandCursor);
-    dessin_logo->setAccessibleName(QStringLiteral("logo"));
+    dessin_logo = new LabelBouton(support_titre, QStringLiteral("dessin_logo"), QString(), font(),
+                                  QRect(twipsPoint(60, 60), QSize()));
+    dessin_logo->setAccessibleName(etat.libelle(149));
 
     dessin_logo->raise();
 
@@ -75,6 +76,7 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     Liste_classes->setGeometry(twipsRect(660, 210, 3435, 360));
     Liste_classes->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     Liste_classes->setEditable(false);
+    Liste_classes->setAccessibleName(etat.libelle(110));
 
     const QFont fleches = windowsFont(QStringLiteral("Wingdings"), 18);
     btn_classePrecedente = new LabelBouton(support_noms, QStringLiteral("btn_classePrécédente"), wingdingsGlyph(0xEF),
@@ -112,7 +114,7 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     // The grid: 4 columns of 11 rows, in reading order.
     static constexpr int kColonnes[4] = {180, 2400, 4800, 7020};
     for (int k = 0; k < kCases; ++k) {
-        CaseNom *c = new CaseNom(support_noms);
+        CaseNom *c = new CaseNom(support_noms, etat.libelle(142));
         c->setObjectName(QStringLiteral("btn_nom(%1)").arg(k));
         c->setGeometry(twipsRect(kColonnes[k % 4], 780 + 420 * (k / 4), 2175, 375));
         c->setMouseTracking(true); // for the hint, which follows the slot's state
@@ -138,7 +140,7 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
                   {support_noms, 0},
                   {btn_classePrecedente, 147},
                   {btn_ClasseSuivante, 146},
-                  {Etiqu_classe, 150},
+                  {Etiqu_classe, 150, QKeySequence(Qt::CTRL | Qt::Key_G)},
                   {dessin_logo, 149},
                   {btn_quitter, 148},
                   {btn_resultats_classe, 931}});
@@ -149,10 +151,13 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     connect(Liste_classes, &QComboBox::activated, this, &Choix_elv::choisir_groupe);
     connect(Etiqu_classe, &LabelBouton::clicked, this, &Choix_elv::reglages_groupe);
     connect(btn_resultats_classe, &LabelBouton::clicked, this, &Choix_elv::resultats_de_la_classe);
+    connect(dessin_logo, &LabelBouton::clicked, this, &Choix_elv::a_propos);
 
     // The logo, then the title panel; a missing logo leaves the title alone.
     QPixmap logo;
     if (logo.load(resolveCase(etat.chemin_ressources + QStringLiteral("LOGODRN.BMP")))) {
+        if (displayScale() != 1) // at the scale of the title beside it
+            logo = logo.scaled(logo.size() * displayScale(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
         dessin_logo->setPixmap(logo);
         dessin_logo->adjustSize();
     }
@@ -161,7 +166,7 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     support_noms->show();
 
     // Key preview: the window sees every key before the focused control, and
-    // the mouse over the logo and the name slots.
+    // the mouse over the name slots.
     qApp->installEventFilter(this);
 }
 
@@ -185,6 +190,10 @@ void Choix_elv::demarrer()
     accueil.exec();
     if (!isVisible()) // closed before it could paint
         showMaximized();
+    // Pupils start in the grid, also without a window manager to give the
+    // window the keyboard.
+    activateWindow();
+    btn_nom[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void Choix_elv::quitter()
@@ -209,10 +218,6 @@ void Choix_elv::a_propos()
 
 bool Choix_elv::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == dessin_logo && event->type() == QEvent::MouseButtonRelease) {
-        a_propos();
-        return true;
-    }
     if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
         // The hint of a slot follows its state, also when it changes under
         // the mouse; a shown password keeps the hint there was.
@@ -229,13 +234,17 @@ bool Choix_elv::eventFilter(QObject *watched, QEvent *event)
     const int touche = static_cast<QKeyEvent *>(event)->key();
     if (touche_grille(touche))
         return true;
+    if (auto *c = qobject_cast<CaseNom *>(watched); c && fleche_grille(c, touche))
+        return true;
     switch (touche) {
     case Qt::Key_Escape:
         quitter();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return true; // swallowed: no beep, nothing reaches the control
+        // Swallowed (no beep, nothing reaches the control), but for the
+        // buttons and slots that Return presses.
+        return !dynamic_cast<BoutonPeint *>(watched);
     default:
         return false;
     }
@@ -365,6 +374,8 @@ bool Choix_elv::creer_groupe(int numero)
 
 void Choix_elv::reglages_groupe()
 {
+    // The panel hides meanwhile: the keyboard comes back where it was.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     liberer_case();
     setTextColor(Etiqu_classe, qbColor(13));
     QCoreApplication::processEvents();
@@ -380,6 +391,10 @@ void Choix_elv::reglages_groupe()
     QCoreApplication::processEvents();
     support_noms->show();
     setTextColor(Etiqu_classe, qbColor(1));
+    if (focus && focus->isVisible()) {
+        activateWindow(); // no window manager may be there to do it
+        focus->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void Choix_elv::resultats_de_la_classe()
@@ -504,6 +519,12 @@ void Choix_elv::appui_case(int k, Qt::MouseButton bouton)
         else
             voir_resultats();
         deselectionner();
+        // The panels hid meanwhile and took the focus away; no window
+        // manager may be there to give the window the keyboard back.
+        if (c->isVisible()) {
+            activateWindow();
+            c->setFocus(Qt::OtherFocusReason);
+        }
     } else {
         selectionner_eleve(k);
     }
@@ -549,6 +570,7 @@ bool Choix_elv::touche_grille(int touche)
     case Qt::Key_Enter:
         valider_saisie_nom();
         num_eleve = s;
+        btn_nom[s]->setFocus(Qt::OtherFocusReason);
         return true;
     case Qt::Key_Left:
         cible = s - 1;
@@ -567,6 +589,22 @@ bool Choix_elv::touche_grille(int touche)
     }
     valider_saisie_nom();
     ouvrir_saisie(qBound(0, cible, kCases - 1));
+    return true;
+}
+
+bool Choix_elv::fleche_grille(CaseNom *c, int touche)
+{
+    const int k = int(std::find(std::begin(btn_nom), std::end(btn_nom), c) - std::begin(btn_nom));
+    int cible;
+    switch (touche) {
+    case Qt::Key_Left: cible = k - 1; break;
+    case Qt::Key_Right: cible = k + 1; break;
+    case Qt::Key_Up: cible = k - 4; break;
+    case Qt::Key_Down: cible = k + 4; break;
+    default: return false;
+    }
+    if (cible >= 0 && cible < kCases)
+        btn_nom[cible]->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -38,7 +38,7 @@ public:
     void a_propos();
 
     QWidget *support_titre;
-    QLabel *dessin_logo;
+    LabelBouton *dessin_logo;
     QLabel *Etiqu_titre[2];
     QWidget *support_noms;
     QComboBox *Liste_classes;
@@ -101,6 +101,8 @@ private:
     void double_clic_case(int k);
     void ouvrir_saisie(int k);
     bool touche_grille(int touche);
+    // An arrow on a focused slot moves the focus to its neighbour.
+    bool fleche_grille(CaseNom *c, int touche);
     bool mot_passe_eleve(bool enseignant_admis);
     QString fichier_roster() const;
 

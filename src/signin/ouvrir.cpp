@@ -67,10 +67,13 @@ ouvrir::ouvrir(EtatPartage &etat, const QList<Entree> &entrees, QWidget *parent)
     Liste_disponibles->setUniformItemSizes(true); // one line each: no measuring of every entry
     QList<Entree> triees = entrees;
     trier_entrees(triees);
-    Liste_disponibles->addItems(lignes(triees));
-    for (const Entree &e : std::as_const(triees))
+    for (const Entree &e : std::as_const(triees)) {
+        auto *item = new QListWidgetItem(e.ligne, Liste_disponibles);
+        item->setData(Qt::AccessibleTextRole, entree_parlee(e.ligne));
         fichiers_.append(e.fichier);
-    connect(Liste_disponibles, &QListWidget::itemSelectionChanged, this, &ouvrir::choisir_entree);
+    }
+    // A press on an entry starts it; the arrows only browse, Return starts.
+    connect(Liste_disponibles, &QAbstractItemView::pressed, this, &ouvrir::choisir_entree);
 
     Forme4 = new Forme(this, QStringLiteral("Forme4"), 6480, 4830, 435, 375);
     btn_annuler = new LabelBouton(this, QStringLiteral("btn_annuler"), QStringLiteral("x"),
@@ -89,24 +92,27 @@ ouvrir::ouvrir(EtatPartage &etat, const QList<Entree> &entrees, QWidget *parent)
 
 bool ouvrir::eventFilter(QObject *watched, QEvent *event)
 {
-    // With nothing chosen yet, the first arrow chooses the first entry.
-    if (watched == Liste_disponibles && event->type() == QEvent::KeyPress
-        && Liste_disponibles->selectedItems().isEmpty() && Liste_disponibles->count() > 0) {
+    if (watched == Liste_disponibles && event->type() == QEvent::KeyPress && Liste_disponibles->count() > 0) {
         const int touche = static_cast<QKeyEvent *>(event)->key();
-        if (touche == Qt::Key_Down || touche == Qt::Key_Up) {
+        // With nothing chosen yet, the first arrow goes to the first entry.
+        if ((touche == Qt::Key_Down || touche == Qt::Key_Up) && Liste_disponibles->selectedItems().isEmpty()) {
             Liste_disponibles->setCurrentRow(0);
+            return true;
+        }
+        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+            choisir_entree(Liste_disponibles->currentIndex());
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void ouvrir::choisir_entree()
+void ouvrir::choisir_entree(const QModelIndex &index)
 {
-    const QList<QListWidgetItem *> choix = Liste_disponibles->selectedItems();
-    if (choix.isEmpty())
+    const QListWidgetItem *choix = Liste_disponibles->item(index.row());
+    if (!index.isValid() || !choix)
         return;
-    choix_ = fichiers_.value(Liste_disponibles->row(choix.first()));
+    choix_ = fichiers_.value(index.row());
     accept();
 }
 

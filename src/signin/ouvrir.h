@@ -6,6 +6,7 @@
 
 class QLabel;
 class QListWidget;
+class QModelIndex;
 
 namespace velm {
 
@@ -36,7 +37,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void choisir_entree();
+    void choisir_entree(const QModelIndex &index);
 
     QStringList fichiers_; // the file of each row, as the folder names it
     QString choix_;

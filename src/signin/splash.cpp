@@ -1,5 +1,6 @@
 #include "signin/splash.h"
 
+#include "foundation/accessible.h"
 #include "foundation/connect.h"
 #include "foundation/etat_partage.h"
 #include "foundation/global_ui.h"
@@ -32,7 +33,8 @@ splash::splash(const EtatPartage &etat, QWidget *parent)
     Image1->setCursor(doigt);
     Image1->setAccessibleName(QStringLiteral("VELM"));
 
-    etiq = new QLabel(etat.libelle(925) + u'\n' + QLatin1StringView(kSiteAuteur), this);
+    etiq = new EtiquetteLien(etat.libelle(925) + u'\n' + QLatin1StringView(kSiteAuteur), this,
+                             [this] { ouvrir_site_auteur(); });
     etiq->setObjectName(QStringLiteral("etiq"));
     etiq->setGeometry(twipsRect(120, 1740, 3075, 795));
     etiq->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -46,16 +48,22 @@ splash::splash(const EtatPartage &etat, QWidget *parent)
     Btn_Ok->setObjectName(QStringLiteral("Btn_Ok"));
     Btn_Ok->setGeometry(twipsRect(960, 2640, 1275, 315));
     Btn_Ok->setDefault(true);
+    Btn_Ok->setFocus(); // before the link in the keyboard order: Return closes
     connect(Btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
 
     centrer_sur_ecran(this);
+}
+
+void splash::ouvrir_site_auteur()
+{
+    ouvrir_site(QLatin1StringView(kSiteAuteur), etat_.chemin_ressources + QStringLiteral("index.htm"));
 }
 
 bool splash::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == etiq && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        ouvrir_site(QLatin1StringView(kSiteAuteur), etat_.chemin_ressources + QStringLiteral("index.htm"));
+        ouvrir_site_auteur();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -22,6 +22,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void ouvrir_site_auteur();
+
     const EtatPartage &etat_;
 };
 

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusFrame>
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
@@ -66,8 +67,12 @@ inline QString coupe(const QWidget *w)
     if (qobject_cast<const QRadioButton *>(w) || qobject_cast<const QCheckBox *>(w)) {
         const int marque = w->style()->pixelMetric(qobject_cast<const QRadioButton *>(w)
                                                        ? QStyle::PM_ExclusiveIndicatorHeight
-                                                       : QStyle::PM_IndicatorHeight);
-        const QSize besoin(w->sizeHint().width(), qMax(marque, w->fontMetrics().height()));
+                                                       : QStyle::PM_IndicatorHeight,
+                                                   nullptr, w);
+        // A box without a caption of its own needs room for its mark alone.
+        const bool seule = static_cast<const QAbstractButton *>(w)->text().isEmpty();
+        const QSize besoin = seule ? QSize(marque, marque)
+                                   : QSize(w->sizeHint().width(), qMax(marque, w->fontMetrics().height()));
         if (besoin.width() <= w->width() && besoin.height() <= w->height())
             return {};
         return QStringLiteral("needs %1x%2, has %3x%4").arg(besoin.width()).arg(besoin.height()).arg(w->width()).arg(w->height());
@@ -94,7 +99,8 @@ inline QStringList defauts(const QWidget *fenetre, const QList<const QWidget *> 
         QList<const QWidget *> solides; // what may cover no sibling
         for (const QObject *o : parent->children()) {
             const auto *w = qobject_cast<const QWidget *>(o);
-            if (!w || w->isWindow() || !w->isVisibleTo(fenetre))
+            // The focus ring frames its control from outside, on purpose.
+            if (!w || w->isWindow() || !w->isVisibleTo(fenetre) || qobject_cast<const QFocusFrame *>(w))
                 continue;
             parents << w;
             if (!debordent.contains(parent) && !parent->rect().contains(w->geometry()))

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <unistd.h>
@@ -154,10 +155,12 @@ private slots:
         QCOMPARE(e.Etiqu_explic->text(), t.libelle(870) + "\n" + t.libelle(871));
         QCOMPARE(e.coche_aide->text(), t.libelle(334));
         QCOMPARE(e.Etiqu_aide->text(), t.libelle(331));
-        const auto legendes = [](const QMenu *m) {
-            QStringList l{m->title()};
+        // The texts without their access keys' marks.
+        const auto sans = [](QString texte) { return texte.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1")); };
+        const auto legendes = [&sans](const QMenu *m) {
+            QStringList l{sans(m->title())};
             for (const QAction *a : m->actions())
-                l << (a->isSeparator() ? QStringLiteral("-") : a->text()) + (a->isChecked() ? "*" : "");
+                l << (a->isSeparator() ? QStringLiteral("-") : sans(a->text())) + (a->isChecked() ? "*" : "");
             return l;
         };
         const auto c = [&t](int n) { return t.libelle(n); };

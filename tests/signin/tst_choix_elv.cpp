@@ -77,7 +77,7 @@ private slots:
         const QRect e = screenArea();
         QCOMPARE(f.windowTitle(), a.etat.libelle(800));
         QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(f.palette().color(QPalette::Window), qbColor(8));
+        QCOMPARE(f.palette().color(QPalette::Window), windowGround());
         QCOMPARE(f.support_noms->size(), QSize(twips(9435), twips(5835)));
         QCOMPARE(f.support_noms->x(), (e.width() - twips(9435)) / 2);
         QCOMPARE(f.support_noms->y(), int((e.height() - twips(5835)) * 0.6));
@@ -135,16 +135,17 @@ private slots:
         Choix_elv f(a.etat);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        const struct { QWidget *w; int legende; } table[] = {
-            {f.btn_classePrecedente, 147}, {f.btn_ClasseSuivante, 146}, {f.Etiqu_classe, 150},
-            {f.dessin_logo, 149},          {f.btn_quitter, 148},
+        // The group label's hint shows the key that opens the settings.
+        const struct { QWidget *w; int legende; QString touche; } table[] = {
+            {f.btn_classePrecedente, 147, {}}, {f.btn_ClasseSuivante, 146, {}}, {f.Etiqu_classe, 150, " (Ctrl+G)"},
+            {f.dessin_logo, 149, {}},          {f.btn_quitter, 148, {}},
         };
         for (const auto &t : table) {
             survoler(t.w);
-            QCOMPARE(f.Etiqu_conseil->text(), a.etat.libelle(t.legende));
+            QCOMPARE(f.Etiqu_conseil->text(), a.etat.libelle(t.legende) + t.touche);
             // Over an unlisted control the hint stays.
             survoler(f.support_noms, f.Liste_classes->geometry().center());
-            QCOMPARE(f.Etiqu_conseil->text(), a.etat.libelle(t.legende));
+            QCOMPARE(f.Etiqu_conseil->text(), a.etat.libelle(t.legende) + t.touche);
             survoler(f.support_noms, twipsPoint(9300, 3000));
             QVERIFY(f.Etiqu_conseil->text().isEmpty());
         }
@@ -232,6 +233,11 @@ private slots:
             QVERIFY(ouverts.isEmpty());
             QTest::mouseClick(s.etiq, Qt::LeftButton);
             QCOMPARE(ouverts, QList<QUrl>{QUrl(QLatin1StringView(kSiteAuteur))});
+            // Reached with Tab, Space opens it too.
+            QVERIFY(s.etiq->focusPolicy() & Qt::TabFocus);
+            QTest::keyClick(s.etiq, Qt::Key_Space);
+            QCOMPARE(ouverts.size(), 2);
+            ouverts.removeLast();
 
             // Without the local page the browser is unknown: nothing opens.
             QVERIFY(QFile::remove(a.etat.chemin_ressources + "index.htm"));

@@ -68,8 +68,10 @@ void choisir_dans_la_liste(int ligne, QStringList *entrees = nullptr, QString *t
                 *titre = o->windowTitle();
             if (ligne < 0)
                 QTest::keyClick(o->Liste_disponibles, Qt::Key_Escape);
-            else
+            else {
                 o->Liste_disponibles->setCurrentRow(ligne);
+                QTest::keyClick(o->Liste_disponibles, Qt::Key_Return);
+            }
         },
         QStringLiteral("ouvrir"));
 }
@@ -578,8 +580,15 @@ private slots:
         }
         o.grab().save(QStringLiteral("ouvrir.png"));
 
-        // The first arrow chooses the first entry at once.
+        // The first arrow goes to the first entry, the arrows browse without
+        // starting anything, and Return starts the entry chosen.
         QTest::keyClick(o.Liste_disponibles, Qt::Key_Down);
+        QCOMPARE(o.Liste_disponibles->currentRow(), 0);
+        QTest::keyClick(o.Liste_disponibles, Qt::Key_Down);
+        QTest::keyClick(o.Liste_disponibles, Qt::Key_Up);
+        QVERIFY(o.isVisible());
+        QCOMPARE(o.choix(), QString());
+        QTest::keyClick(o.Liste_disponibles, Qt::Key_Return);
         QVERIFY(!o.isVisible());
         QCOMPARE(o.result(), int(QDialog::Accepted));
         QCOMPARE(o.choix(), QStringLiteral("A.TRO"));

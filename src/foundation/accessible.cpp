@@ -1,0 +1,156 @@
+#include "foundation/accessible.h"
+
+#include <QAccessibleWidget>
+#include <QFocusFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QWidget>
+
+namespace velm {
+namespace {
+
+const char kMasque[] = "velm_masque_accessible";
+
+class BoutonAccessible final : public QAccessibleWidget {
+public:
+    BoutonAccessible(QWidget *w, BoutonPeint *b) : QAccessibleWidget(w, QAccessible::Button), bouton_(b) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? bouton_->nom_lu() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = bouton_->selectionnable();
+        s.selected = bouton_->selectionne();
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            bouton_->presser();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    BoutonPeint *bouton_;
+};
+
+class LienAccessible final : public QAccessibleWidget {
+public:
+    explicit LienAccessible(EtiquetteLien *w) : QAccessibleWidget(w, QAccessible::Link), lien_(w) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return lien_->text().simplified();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            lien_->ouvrir();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    EtiquetteLien *lien_;
+};
+
+// A panel that holds a masked child lists its other children only.
+class PanneauAccessible final : public QAccessibleWidget {
+public:
+    explicit PanneauAccessible(QWidget *w) : QAccessibleWidget(w) {}
+
+    int childCount() const override { return int(enfants().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> e = enfants();
+        return index >= 0 && index < e.size() ? QAccessible::queryAccessibleInterface(e[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(enfants().indexOf(child->object())) : -1;
+    }
+
+private:
+    QList<QWidget *> enfants() const
+    {
+        QList<QWidget *> e;
+        for (QObject *o : widget()->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (w && !w->isWindow() && !qobject_cast<QFocusFrame *>(w) && !w->property(kMasque).toBool())
+                e.append(w);
+        }
+        return e;
+    }
+};
+
+bool tient_un_masque(const QObject *o)
+{
+    for (const QObject *c : o->children()) {
+        if (c->property(kMasque).toBool())
+            return true;
+    }
+    return false;
+}
+
+QAccessibleInterface *fabrique(const QString &classe, QObject *o)
+{
+    if (!o || !o->isWidgetType())
+        return nullptr;
+    auto *w = static_cast<QWidget *>(o);
+    if (auto *b = dynamic_cast<BoutonPeint *>(o))
+        return new BoutonAccessible(w, b);
+    if (auto *lien = qobject_cast<EtiquetteLien *>(o))
+        return new LienAccessible(lien);
+    if (classe == QLatin1StringView("QWidget") && tient_un_masque(o))
+        return new PanneauAccessible(w);
+    // Our full-screen windows are plain widgets: still windows to be read.
+    if (classe == QLatin1StringView("QWidget") && w->isWindow())
+        return new QAccessibleWidget(w, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+void installer_accessibilite()
+{
+    static const bool fait = (QAccessible::installFactory(&fabrique), true);
+    Q_UNUSED(fait);
+}
+
+EtiquetteLien::EtiquetteLien(const QString &texte, QWidget *parent, std::function<void()> action)
+    : QLabel(texte, parent), ouvrir(std::move(action))
+{
+    installer_accessibilite();
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void EtiquetteLien::keyPressEvent(QKeyEvent *event)
+{
+    const int touche = event->key();
+    if (touche != Qt::Key_Space && touche != Qt::Key_Return && touche != Qt::Key_Enter)
+        return QLabel::keyPressEvent(event);
+    event->accept();
+    ouvrir();
+}
+
+void masquer_accessibilite(QWidget *w)
+{
+    installer_accessibilite();
+    w->setProperty(kMasque, true);
+}
+
+} // namespace velm

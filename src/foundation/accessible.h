@@ -1,0 +1,47 @@
+#pragma once
+// What screen readers read of the widgets we paint ourselves: a label that
+// works as a button is a push button with a press action, a label that opens
+// a web address is a link, and a decoration that repeats a text (a shadow)
+// is left out of the tree.
+#include <QLabel>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace velm {
+
+// A widget that works as a button without being a QAbstractButton.
+class BoutonPeint {
+public:
+    virtual ~BoutonPeint() = default;
+    // What a left click does.
+    virtual void presser() = 0;
+    // Its name as read; the accessible name when set, else its text.
+    virtual QString nom_lu() const = 0;
+    // Slots of a grid can be chosen.
+    virtual bool selectionnable() const { return false; }
+    virtual bool selectionne() const { return false; }
+};
+
+// Installs the interfaces once for the application.
+void installer_accessibilite();
+
+// A label that opens a web address when clicked: read as a link, which its
+// press action (and Space or Return, once Tab reaches it) opens as the
+// click does. The click itself stays with the window.
+class EtiquetteLien final : public QLabel {
+    Q_OBJECT
+public:
+    EtiquetteLien(const QString &texte, QWidget *parent, std::function<void()> ouvrir);
+    const std::function<void()> ouvrir;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// Leaves `w` out of what screen readers walk: its parent does not list it.
+void masquer_accessibilite(QWidget *w);
+
+} // namespace velm
