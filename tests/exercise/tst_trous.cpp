@@ -416,11 +416,13 @@ private slots:
                 textes << b->text();
             w->close();
         };
+        QPointer<QTimer> second;
         quand_modal([&](QWidget *w) {
             noter(w);
-            quand_modal(noter);
+            second = quand_modal(noter);
         });
         s.fenetre->btn_quitter->click();
+        delete second.data(); // only one message when the result is kept
         QStringList attendus;
         for (int n : libelles)
             attendus << s.etat.libelle(n);

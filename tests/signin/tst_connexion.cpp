@@ -620,7 +620,8 @@ private slots:
             auto *o = static_cast<ouvrir *>(w);
             for (int i = 0; i < o->Liste_disponibles->count(); ++i)
                 vus << o->Liste_disponibles->item(i)->text();
-            o->Liste_disponibles->item(1)->setSelected(true);
+            o->Liste_disponibles->setCurrentRow(1);
+            QTest::keyClick(o->Liste_disponibles, Qt::Key_Return);
         });
         QCOMPARE(ouvrir::choisir(a.etat, nullptr), QStringLiteral("chat.TRO"));
         QCOMPARE(vus, (QStringList{cadrer_gauche(u"Le chat", 45) + "CHAT.TRO",
