@@ -160,13 +160,11 @@ Editeur::Editeur(EtatPartage &etat, ModeEditeur mode, const QString &chemin, QWi
     Etiqu_aide->setBuddy(saisie_aide);
 
     for (int i = 0; i < kCaracteres; ++i) {
-        const QChar c(kPalette[i].car);
-        cadre_car[i] = new Forme(support_editeur, QStringLiteral("cadre_car(%1)").arg(i), kPalette[i].x, 5640, 315, 375);
-        btn_car[i] = new LabelBouton(support_editeur, QStringLiteral("btn_car(%1)").arg(i), QString(c),
-                                     windowsFont(QStringLiteral("Courier New"), i == 0 ? 18 : 13.5),
-                                     twipsRect(kPalette[i].x, kPalette[i].y, 315, 315));
-        centrer_encre(btn_car[i]);
-        connect(btn_car[i], &LabelBouton::clicked, this, [this, c] { taper_caractere(c); });
+        const auto [cadre, bouton] =
+            poser_touche_car(support_editeur, i, QChar(kPalette[i].car), {kPalette[i].x, 5640, 315, 375},
+                             {kPalette[i].x, kPalette[i].y}, [this](QChar c) { taper_caractere(c); });
+        cadre_car[i] = cadre;
+        btn_car[i] = bouton;
     }
 
     coche_aide = new QCheckBox(support_editeur);

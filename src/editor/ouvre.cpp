@@ -24,12 +24,12 @@ namespace {
 // Volumes of the system's own making, which hold no teacher's files.
 bool volume_de_systeme(const QStorageInfo &v)
 {
-    static const QStringList kTypes = {"proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "cgroup", "cgroup2",
+    static const QList<QByteArray> kTypes = {"proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "cgroup", "cgroup2",
                                        "securityfs", "pstore", "bpf", "tracefs", "debugfs", "mqueue",
                                        "hugetlbfs", "configfs", "fusectl", "autofs", "binfmt_misc", "efivarfs",
                                        "squashfs", "overlay", "nsfs", "ramfs", "rpc_pipefs"};
     const QString racine = v.rootPath();
-    return kTypes.contains(QString::fromLatin1(v.fileSystemType())) || racine.startsWith(u"/proc")
+    return kTypes.contains(v.fileSystemType()) || racine.startsWith(u"/proc")
            || racine.startsWith(u"/sys") || racine.startsWith(u"/dev") || racine.startsWith(u"/boot")
            || (racine.startsWith(u"/run") && !racine.startsWith(u"/run/media"));
 }

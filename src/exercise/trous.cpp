@@ -184,17 +184,14 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
     connect(btn_quitter, &QPushButton::clicked, this, &trous::quitter);
 
     for (int i = 0; i < 8; ++i) {
-        const QChar c(kPalette[i].car);
-        cadre_car[i] = new Forme(support_exo, QStringLiteral("cadre_car(%1)").arg(i), kPalette[i].x, kPalette[i].y, 315,
-                                 375);
-        btn_car[i] = new LabelBouton(support_exo, QStringLiteral("btn_car(%1)").arg(i), QString(c),
-                                     windowsFont(QStringLiteral("Courier New"), i == 0 ? 18 : 13.5),
-                                     twipsRect(kPalette[i].x, kPalette[i].y, 315, 315));
-        centrer_encre(btn_car[i]);
+        const auto [cadre, bouton] =
+            poser_touche_car(support_exo, i, QChar(kPalette[i].car), {kPalette[i].x, kPalette[i].y, 315, 375},
+                             {kPalette[i].x, kPalette[i].y}, [this](QChar c) { inserer(c); });
+        cadre_car[i] = cadre;
+        btn_car[i] = bouton;
         const bool montre = exercice.langues.testFlag(kPalette[i].langue);
         btn_car[i]->setVisible(montre);
         cadre_car[i]->setVisible(montre);
-        connect(btn_car[i], &LabelBouton::clicked, this, [this, c] { inserer(c); });
     }
 
     chrono = new QTimer(this);
@@ -390,9 +387,10 @@ void trous::verifier()
     }
     verification_ = false;
     if (!v.terminee) {
-        for (QLineEdit *t : std::as_const(trou)) {
-            if (t->focusPolicy() & Qt::TabFocus) {
-                t->setFocus();
+        // The first gap not yet found takes the focus.
+        for (qsizetype j = 0; j < trou.size(); ++j) {
+            if (!partie_->trouve(j)) {
+                trou[j]->setFocus();
                 break;
             }
         }

@@ -1,7 +1,10 @@
 #include "foundation/label_bouton.h"
 
 #include "foundation/accessible.h"
+#include "foundation/formes.h"
+#include "foundation/global_ui.h"
 #include "platform/palette.h"
+#include "platform/twips.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -57,9 +60,27 @@ void LabelBouton::presser()
     setTextColor(this, qbColor(13));
     repaint();
     emit clicked();
-    // The command may have closed the window, or set a colour of its own.
-    if (garde && palette().color(QPalette::WindowText) == qbColor(13))
-        setTextColor(this, qbColor(1));
+    if (garde) // the command may have closed the window
+        setTextColor(this, qbColor(repos_));
+}
+
+void LabelBouton::marquer(int couleur)
+{
+    repos_ = couleur;
+    setTextColor(this, qbColor(couleur));
+}
+
+ToucheCar poser_touche_car(QWidget *parent, int i, QChar c, QRect cadre, QPoint touche,
+                           const std::function<void(QChar)> &taper)
+{
+    auto *forme = new Forme(parent, QStringLiteral("cadre_car(%1)").arg(i), cadre.x(), cadre.y(), cadre.width(),
+                            cadre.height());
+    auto *bouton = new LabelBouton(parent, QStringLiteral("btn_car(%1)").arg(i), QString(c),
+                                   windowsFont(QStringLiteral("Courier New"), i == 0 ? 18 : 13.5),
+                                   twipsRect(touche.x(), touche.y(), 315, 315));
+    centrer_encre(bouton);
+    QObject::connect(bouton, &LabelBouton::clicked, parent, [taper, c] { taper(c); });
+    return {forme, bouton};
 }
 
 bool touche_de_pression(int touche)

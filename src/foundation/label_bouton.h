@@ -8,7 +8,8 @@
 namespace velm {
 
 // A label that works as a button: a left click runs its command, with the
-// text in colour 13 while the command runs and colour 1 afterwards. Tab
+// text in colour 13 while the command runs and in its resting colour (1
+// unless a command marks it otherwise) afterwards. Tab
 // reaches it (a click never takes the focus), Space and Return press it, and
 // screen readers see a push button.
 class LabelBouton final : public QLabel, public BoutonPeint {
@@ -22,6 +23,9 @@ public:
     // While `pret` answers false, a click does nothing at all, colour
     // included.
     void poser_condition(std::function<bool()> pret) { pret_ = std::move(pret); }
+
+    // The colour (palette index) the text rests in, shown at once.
+    void marquer(int couleur);
 
     // What a click does, for the keys and the press action.
     void presser() override;
@@ -37,8 +41,22 @@ protected:
 
 private:
     bool appuye_ = false;
+    int repos_ = 1;
     std::function<bool()> pret_;
 };
+
+class Forme;
+
+// One key of a character palette, as the exercise window and the editor
+// show them under their text: the frame given in twips and, at `touche`,
+// the label button named btn_car(i) in Courier New (the first key, ß, larger)
+// that calls `taper` with its character.
+struct ToucheCar {
+    Forme *cadre;
+    LabelBouton *bouton;
+};
+ToucheCar poser_touche_car(QWidget *parent, int i, QChar c, QRect cadre, QPoint touche,
+                           const std::function<void(QChar)> &taper);
 
 // Whether a key presses a focused label button or name slot.
 bool touche_de_pression(int touche);

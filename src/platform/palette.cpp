@@ -78,7 +78,7 @@ QString wingdingsGlyph(unsigned char code)
     case 0xC8: return QStringLiteral("\u2935"); // arrow right, then curving down
     case 0xCA: return QStringLiteral("\u2934"); // arrow right, then curving up
     case 0x34: return QStringLiteral("\u2750"); // stacked pages
-    default: return QString(QChar(code));
+    default: return QString(QChar::fromLatin1(char(code)));
     }
 }
 

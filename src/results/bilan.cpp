@@ -132,8 +132,8 @@ void bilan::charger_bilan()
 void bilan::trier(int k)
 {
     for (LabelBouton *b : btn_trier)
-        setTextColor(b, qbColor(1));
-    setTextColor(btn_trier[k], qbColor(4));
+        b->marquer(1);
+    btn_trier[k]->marquer(4);
     // Every line of the file takes part, however many there are.
     Sablier sablier;
     tri_tas(lignes_, kColonnesTri[k]);

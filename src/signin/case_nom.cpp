@@ -19,16 +19,15 @@ CaseNom::CaseNom(QWidget *parent, const QString &vide) : QLabel(parent), vide_(v
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CaseNom::colorer(int fond, int texte)
+void CaseNom::regler(EtatCase etat)
 {
-    // Loading a group recolours all 44 slots: skip those that keep theirs.
-    if (fond == fond_ && texte == texte_)
+    // Loading a group sets all 44 slots: skip those that keep theirs.
+    if (etat == etat_)
         return;
-    const bool choisie = fond_ == 11;
-    fond_ = fond;
-    texte_ = texte;
+    const bool choisie = etat_ == EtatCase::Choisie;
+    etat_ = etat;
     update();
-    if (choisie != (fond_ == 11)) {
+    if (choisie != (etat_ == EtatCase::Choisie)) {
         QAccessible::State s;
         s.selected = true;
         QAccessibleStateChangeEvent e(this, s);
@@ -42,29 +41,19 @@ void CaseNom::colorer(int fond, int texte)
 void CaseNom::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), qbColor(fond_));
-    if (fond_ == 8) { // a free slot stands out from the panel by its outline
+    p.fillRect(rect(), qbColor(fond()));
+    if (etat_ == EtatCase::Libre) { // it stands out from the panel by its outline
         p.setPen(boxOutline());
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    p.setPen(qbColor(texte_));
+    p.setPen(qbColor(texte()));
     p.drawText(contentsRect(), int(alignment()), text());
-}
-
-void CaseNom::colorer_fond(int fond)
-{
-    colorer(fond, texte_);
-}
-
-void CaseNom::colorer_texte(int texte)
-{
-    colorer(fond_, texte);
 }
 
 void CaseNom::poser(const Fiche &fiche)
 {
     setText(fiche.nom);
-    colorer(fiche.vide() ? 8 : 1, 15);
+    regler(fiche.vide() ? EtatCase::Libre : EtatCase::Eleve);
 }
 
 void CaseNom::keyPressEvent(QKeyEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/accessible.h"
+#include "signin/grille.h"
 
 #include <QLabel>
 
@@ -18,21 +19,20 @@ public:
     // `vide`: what a screen reader reads of an empty slot.
     CaseNom(QWidget *parent, const QString &vide);
 
-    // Background and text colours by palette index.
-    void colorer(int fond, int texte);
-    void colorer_fond(int fond);
-    void colorer_texte(int texte);
-    int fond() const { return fond_; }
-    int texte() const { return texte_; }
+    // The state the window gives the slot, painted in its colours.
+    void regler(EtatCase etat);
+    EtatCase etat() const { return etat_; }
+    // The palette indexes it is painted in.
+    int fond() const { return couleurs_case(etat_).fond; }
+    int texte() const { return couleurs_case(etat_).texte; }
 
-    // Shows a pupil (or none, with an empty name) at rest: name shown, blue
-    // or grey, white text.
+    // Shows a pupil (or none, with an empty name) at rest.
     void poser(const Fiche &fiche);
 
     void presser() override { emit appui(Qt::LeftButton); }
     QString nom_lu() const override { return text().isEmpty() ? vide_ : text(); }
     bool selectionnable() const override { return true; }
-    bool selectionne() const override { return fond_ == 11; }
+    bool selectionne() const override { return etat_ == EtatCase::Choisie; }
 
 signals:
     void appui(Qt::MouseButton bouton);
@@ -47,8 +47,7 @@ protected:
 
 private:
     QString vide_;
-    int fond_ = 8;
-    int texte_ = 15;
+    EtatCase etat_ = EtatCase::Libre;
 };
 
 } // namespace velm

@@ -222,7 +222,7 @@ bool Choix_elv::eventFilter(QObject *watched, QEvent *event)
         // The hint of a slot follows its state, also when it changes under
         // the mouse; a shown password keeps the hint there was.
         if (auto *c = qobject_cast<CaseNom *>(watched)) {
-            const int legende = c->fond() == 1 ? 143 : c->fond() == 11 ? 144 : c->fond() == 8 ? 142 : 0;
+            const int legende = legende_case(c->etat());
             if (legende)
                 Etiqu_conseil->setText(etat_.libelle(legende));
         }
@@ -433,9 +433,9 @@ void Choix_elv::ecrire_eleve()
 void Choix_elv::selectionner_eleve(int k)
 {
     if (num_eleve >= 0 && !fiches_[num_eleve].vide())
-        btn_nom[num_eleve]->colorer(1, 15);
+        btn_nom[num_eleve]->regler(EtatCase::Eleve);
     num_eleve = k;
-    btn_nom[k]->colorer(11, 1);
+    btn_nom[k]->regler(EtatCase::Choisie);
     etat_.fichier_resultats = fichier_resultats_eleve(etat_, etat_.num_groupe, k);
     etat_.nom_eleve = fiches_[k].nom;
 }
@@ -443,7 +443,7 @@ void Choix_elv::selectionner_eleve(int k)
 void Choix_elv::deselectionner()
 {
     if (num_eleve >= 0 && !fiches_[num_eleve].vide()) {
-        btn_nom[num_eleve]->colorer(1, 15);
+        btn_nom[num_eleve]->regler(EtatCase::Eleve);
         masquer_mot_passe();
     }
     QCoreApplication::processEvents();
@@ -456,7 +456,8 @@ void Choix_elv::masquer_mot_passe()
         return;
     montre_ = -1;
     btn_nom[num_eleve]->setText(fiches_[num_eleve].nom);
-    btn_nom[num_eleve]->colorer_texte(15);
+    if (btn_nom[num_eleve]->etat() == EtatCase::MotPasse)
+        btn_nom[num_eleve]->regler(EtatCase::MotPasseCache);
 }
 
 void Choix_elv::liberer_case()
@@ -476,11 +477,11 @@ void Choix_elv::valider_saisie_nom()
         if (!sans_espaces(saisie_nom->text()).isEmpty()) {
             fiches_[num_eleve] = {saisie_nom->text(), {}};
             c->setText(fiches_[num_eleve].nom);
-            c->colorer_fond(1);
+            c->regler(EtatCase::Eleve);
             ecrire_eleve();
             deselectionner();
         } else {
-            c->colorer_fond(8);
+            c->regler(EtatCase::Libre);
         }
     }
     saisie_nom->clear();
@@ -513,7 +514,7 @@ void Choix_elv::appui_case(int k, Qt::MouseButton bouton)
     masquer_mot_passe();
     if (saisie_nom->isVisible())
         liberer_case();
-    if (c->fond() == 11 && num_eleve == k) {
+    if (c->etat() == EtatCase::Choisie && num_eleve == k) {
         if (bouton == Qt::LeftButton)
             connecter_eleve();
         else
@@ -635,7 +636,7 @@ void Choix_elv::montrer_mot_passe()
         return;
     montre_ = num_eleve;
     btn_nom[num_eleve]->setText(fiches_[num_eleve].mot_passe);
-    btn_nom[num_eleve]->colorer(4, 14);
+    btn_nom[num_eleve]->regler(EtatCase::MotPasse);
 }
 
 void Choix_elv::effacer_mot_passe_eleve()

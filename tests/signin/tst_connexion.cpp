@@ -650,10 +650,10 @@ private slots:
         taper(w.f->saisie_nom, QStringLiteral("Zoé"));
         w.f->grab().save(QStringLiteral("choix_elv-saisie.png"));
 
-        // A slot left cyan without being the current one is selected again,
+        // A slot left chosen without being the current one is selected again,
         // whatever the button.
         w.clic(0);
-        w.c(3)->colorer(11, 1);
+        w.c(3)->regler(EtatCase::Choisie);
         QTest::mouseClick(w.c(3), Qt::RightButton);
         QCOMPARE(w.f->num_eleve, 3);
         QCOMPARE(w.c(0)->fond(), 1);
