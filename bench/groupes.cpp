@@ -6,6 +6,7 @@
 // - a change of group (roster, settings, the grid repainted) against reading
 //   the same two files alone.
 #include "commun/appli.h"
+#include "connexion.h"
 #include "exercices.h"
 #include "groups/reglages.h"
 #include "platform/lines.h"
@@ -43,38 +44,10 @@ Donnees &donnees()
     return d;
 }
 
-// Notes when the exercise list window is shown, then closes it.
-class FermeListe : public QObject {
-public:
-    QElapsedTimer horloge;
-    double secondes = 0;
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Show && o->objectName() == QStringLiteral("ouvrir")) {
-            secondes = double(horloge.nsecsElapsed()) / 1e9;
-            QMetaObject::invokeMethod(o, "reject", Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
 
-// Timed from the second click to the list window shown; closing it and
-// showing the grid again are left out.
 void Connexion(benchmark::State &state)
 {
-    Donnees &d = donnees();
-    velm::Choix_elv f(d.appli.etat);
-    f.show();
-    f.choisir_groupe(1);
-    FermeListe ferme;
-    qApp->installEventFilter(&ferme);
-    for (auto _ : state) {
-        emit f.btn_nom[1]->appui(Qt::LeftButton); // selects
-        ferme.horloge.start();
-        emit f.btn_nom[1]->appui(Qt::LeftButton); // signs in
-        state.SetIterationTime(ferme.secondes);
-    }
-    qApp->removeEventFilter(&ferme);
+    velm_bench::mesurer_connexion(state, donnees().appli.etat);
 }
 
 void PremieresLignes(benchmark::State &state)

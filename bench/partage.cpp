@@ -4,6 +4,7 @@
 // exercise list window shown. Each file-system call is a round trip on the
 // share: `strace -c -f` over one case counts them.
 #include "commun/appli.h"
+#include "connexion.h"
 #include "exercices.h"
 #include "groups/reglages.h"
 #include "ratio.h"
@@ -42,47 +43,17 @@ struct Donnees {
     }
 };
 
-// Notes when the exercise list window is shown, then closes it.
-class FermeListe : public QObject {
-public:
-    QElapsedTimer horloge;
-    double secondes = 0;
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Show && o->objectName() == QStringLiteral("ouvrir")) {
-            secondes = double(horloge.nsecsElapsed()) / 1e9;
-            QMetaObject::invokeMethod(o, "reject", Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
-void connexion(benchmark::State &state, Donnees &d)
-{
-    velm::Choix_elv f(d.appli->etat);
-    f.show();
-    f.choisir_groupe(1);
-    FermeListe ferme;
-    qApp->installEventFilter(&ferme);
-    for (auto _ : state) {
-        emit f.btn_nom[1]->appui(Qt::LeftButton); // selects
-        ferme.horloge.start();
-        emit f.btn_nom[1]->appui(Qt::LeftButton); // signs in
-        state.SetIterationTime(ferme.secondes);
-    }
-    qApp->removeEventFilter(&ferme);
-}
 
 void ConnexionLocale(benchmark::State &state)
 {
     static Donnees d({});
-    connexion(state, d);
+    velm_bench::mesurer_connexion(state, d.appli->etat);
 }
 
 void ConnexionPartage(benchmark::State &state)
 {
     static Donnees d(qEnvironmentVariable("VELM_PARTAGE_A"));
-    connexion(state, d);
+    velm_bench::mesurer_connexion(state, d.appli->etat);
 }
 
 BENCHMARK(ConnexionLocale)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
