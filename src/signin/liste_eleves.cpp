@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/fsnames.h"
 #include "platform/lines.h"
+#include "platform/sync.h"
 
 #include <QFile>
 
@@ -68,7 +69,9 @@ bool ecrire_fiche(const QString &chemin, int k, QStringView nom, QStringView mot
             return false;
     }
     const QByteArray octets = octets_fiche(nom, mot_passe);
-    return f.seek(qint64(k) * kTailleFiche) && f.write(octets) == octets.size() && f.flush();
+    // On the disk, or the server, before the lock lets another computer read.
+    return f.seek(qint64(k) * kTailleFiche) && f.write(octets) == octets.size() && f.flush()
+           && syncToDisk(f.handle());
 }
 
 bool creer_liste_eleves(const QString &chemin)
