@@ -46,9 +46,9 @@ QStringList langues_disponibles(const QString &chemin_ressources)
     return langues;
 }
 
-QString langue_installation(const QString &chemin_ressources)
+QString langue_installation(const QString &chemin_ressources, const Reglages &reglages)
 {
-    return choisir_langue(lire_reglage(chemin_ressources + QStringLiteral("velm.ini"), u"language"),
+    return choisir_langue(reglages.valeur(u"language"),
                           {qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_MESSAGES"),
                            qEnvironmentVariable("LANG")},
                           langues_disponibles(chemin_ressources));
@@ -68,8 +68,9 @@ EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_prog
         etat.chemin_appli += u'/';
     etat.chemin_ressources = etat.chemin_appli + QStringLiteral("ressourc/");
 
-    etat.mot_passe_maitre = lire_mot_passe_maitre(etat.chemin_ressources + QStringLiteral("velm.ini"));
-    etat.langue = langue_installation(etat.chemin_ressources);
+    const Reglages reglages(etat.chemin_ressources + QStringLiteral("velm.ini"));
+    etat.mot_passe_maitre = lire_mot_passe_maitre(reglages);
+    etat.langue = langue_installation(etat.chemin_ressources, reglages);
     charger_catalogue(etat.libelles_fichiers, etat.chemin_ressources, QStringLiteral("fr"));
     if (etat.langue == u"fr")
         etat.libelles = etat.libelles_fichiers;
@@ -77,7 +78,7 @@ EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_prog
         charger_catalogue(etat.libelles, etat.chemin_ressources, etat.langue);
     // "1.5" or "1,5"; anything else leaves the choice to the screen.
     const double echelle =
-        lire_reglage(etat.chemin_ressources + QStringLiteral("velm.ini"), u"scale").replace(u',', u'.').toDouble();
+        reglages.valeur(u"scale").replace(u',', u'.').toDouble();
     etat.echelle = echelle >= 0.25 && echelle <= 8 ? echelle : 0;
 
     const QString groupes = dossier_parent(etat.chemin_appli) + QStringLiteral("_groupes");

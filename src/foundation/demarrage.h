@@ -23,7 +23,7 @@ QStringList langues_disponibles(const QString &chemin_ressources);
 
 // The language of the installation whose resource folder is given: its
 // velm.ini setting "language", else the user's locale.
-QString langue_installation(const QString &chemin_ressources);
+QString langue_installation(const QString &chemin_ressources, const Reglages &reglages);
 
 // Adds a language's catalogue pair, VELM.TXT then MIV.TXT, to the catalogue.
 // French lies in the resource folder itself, every other language in the

@@ -17,17 +17,24 @@ QStringList lignes_reglages(QByteArrayView octets)
     return lignes;
 }
 
-QString lire_reglage(const QString &fichier, QStringView cle)
+Reglages::Reglages(const QString &fichier)
 {
     const std::optional<QByteArray> contenu = readWholeFile(fichier);
     if (!contenu)
-        return {};
+        return;
     for (const QString &ligne : lignes_reglages(*contenu)) {
         const qsizetype egal = ligne.indexOf(u'=');
-        if (egal > 0 && QStringView(ligne).left(egal).trimmed().compare(cle, Qt::CaseInsensitive) == 0)
-            return ligne.mid(egal + 1).trimmed();
+        if (egal <= 0)
+            continue;
+        const QString cle = QStringView(ligne).left(egal).trimmed().toString().toCaseFolded();
+        if (!valeurs_.contains(cle))
+            valeurs_.insert(cle, ligne.mid(egal + 1).trimmed());
     }
-    return {};
+}
+
+QString Reglages::valeur(QStringView cle) const
+{
+    return valeurs_.value(cle.toString().toCaseFolded());
 }
 
 } // namespace velm

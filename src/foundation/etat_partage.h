@@ -9,6 +9,7 @@
 #include "foundation/scaption1.h"
 #include "platform/lines.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QString>
 
@@ -50,8 +51,17 @@ struct EtatPartage {
 
 // The lines of an ini file, whatever their ends.
 QStringList lignes_reglages(QByteArrayView octets);
-// Reads "key=value" lines of an ini file; blank, "[section]" and ";" lines
-// are skipped. Empty when the key or the file is missing.
-QString lire_reglage(const QString &fichier, QStringView cle);
+// The "key=value" lines of an ini file, read once; keys without regard to
+// case, the first line of a key counting. Blank, "[section]" and ";" lines
+// are skipped; a missing file has no values.
+class Reglages {
+public:
+    explicit Reglages(const QString &fichier);
+    // Empty when the key is missing.
+    QString valeur(QStringView cle) const;
+
+private:
+    QHash<QString, QString> valeurs_;
+};
 
 } // namespace velm

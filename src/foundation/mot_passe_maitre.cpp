@@ -49,9 +49,14 @@ bool MotPasseMaitre::accepte(QStringView reponse) const
     return !clair.isEmpty() && reponse.compare(clair, Qt::CaseInsensitive) == 0;
 }
 
+MotPasseMaitre lire_mot_passe_maitre(const Reglages &reglages)
+{
+    return {reglages.valeur(cle_empreinte), reglages.valeur(cle_clair)};
+}
+
 MotPasseMaitre lire_mot_passe_maitre(const QString &fichier_ini)
 {
-    return {lire_reglage(fichier_ini, cle_empreinte), lire_reglage(fichier_ini, cle_clair)};
+    return lire_mot_passe_maitre(Reglages(fichier_ini));
 }
 
 QString empreinte_mot_passe(QStringView mot)

@@ -16,6 +16,8 @@ struct MotPasseMaitre {
     bool accepte(QStringView reponse) const;
 };
 
+class Reglages;
+MotPasseMaitre lire_mot_passe_maitre(const Reglages &reglages);
 MotPasseMaitre lire_mot_passe_maitre(const QString &fichier_ini);
 
 // A fresh salted hash of the password, case-folded first.

@@ -35,6 +35,6 @@ inline QString legende_livree(int numero)
 {
     const QString ressources = QStringLiteral(VELM_DATA_DIR "/ressourc/");
     velm::Catalogue c;
-    velm::charger_catalogue(c, ressources, velm::langue_installation(ressources));
+    velm::charger_catalogue(c, ressources, velm::langue_installation(ressources, velm::Reglages(ressources + QStringLiteral("velm.ini"))));
     return c.libelle(numero);
 }

@@ -71,7 +71,7 @@ class TestLangue : public QObject {
 private slots:
     void initTestCase()
     {
-        langue_ = langue_installation(kRessources);
+        langue_ = langue_installation(kRessources, Reglages(kRessources + QStringLiteral("velm.ini")));
         QVERIFY2(langue_ != u"fr", "no catalogue folder in ressourc/ for this locale");
         non_ = std::make_unique<RepondreNon>(legende_livree(164));
     }
