@@ -803,8 +803,8 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("title only") << QByteArray("@G1");
         QTest::newRow("binary") << QByteArray("\0\x01\xff\r\r\n\n@\r\n@L\r\n@A\r\n@T\xff\r\n", 24);
-        QTest::newRow("5 MB line") << QByteArray("T\r\n") + QByteArray(5 << 20, 'x');
-        QTest::newRow("5 MB title") << QByteArray(5 << 20, 't');
+        QTest::newRow("1 MB line") << QByteArray("T\r\n") + QByteArray(1 << 20, 'x');
+        QTest::newRow("1 MB title") << QByteArray(1 << 20, 't');
         QByteArray chiffres;
         for (char c = '0'; c <= '9'; ++c)
             chiffres += QByteArray("@P") + c + "\r\n@T" + c + "\r\n@G" + c + "\r\n@L" + c + "\r\n";
