@@ -8,6 +8,7 @@
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "signin/choix_elv.h"
+#include "signin/splash.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -74,7 +75,11 @@ int main(int argc, char *argv[])
     }
     // Long before the first exercise, without holding anything up.
     QTimer::singleShot(500, &prepareSound);
+    // The welcome window first: the main window, far more work, is built
+    // behind it while the pupils already see it.
+    splash accueil(etat);
+    accueil.montrer();
     Choix_elv fenetre(etat);
-    fenetre.demarrer();
+    fenetre.demarrer(accueil);
     return app.exec();
 }

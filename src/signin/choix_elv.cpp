@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QWindow>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QShortcut>
@@ -175,21 +176,17 @@ Choix_elv::~Choix_elv()
     qApp->removeEventFilter(this);
 }
 
-void Choix_elv::demarrer()
+void Choix_elv::demarrer(splash &accueil)
 {
     etat_.hasard.seed(quint32(QTime::currentTime().msecsSinceStartOfDay() / 1000));
-    splash accueil(etat_, this);
-    // The welcome window paints first and the main window follows at once
-    // behind it: a first frame over the whole screen costs the display
-    // server far more than the small window the pupils wait for.
-    apres_premiere_peinture(&accueil, [this, &accueil] {
-        showMaximized();
+    showMaximized();
+    if (accueil.isVisible()) {
+        // Kept above the main window by the window manager, and given the keys.
+        accueil.windowHandle()->setTransientParent(windowHandle());
         accueil.raise();
         accueil.activateWindow();
-    });
-    accueil.exec();
-    if (!isVisible()) // closed before it could paint
-        showMaximized();
+        accueil.exec();
+    }
     // Pupils start in the grid, also without a window manager to give the
     // window the keyboard.
     activateWindow();

@@ -17,6 +17,8 @@ class QLineEdit;
 
 namespace velm {
 
+class splash;
+
 struct EtatPartage;
 class CaseNom;
 class Forme;
@@ -30,9 +32,10 @@ public:
     explicit Choix_elv(EtatPartage &etat);
     ~Choix_elv() override;
 
-    // Shows the window, seeds the random generator and shows the welcome
-    // window; the end of the start-up sequence.
-    void demarrer();
+    // Shows the window behind the welcome window, already on screen, seeds
+    // the random generator and waits for the welcome window to close; the
+    // end of the start-up sequence.
+    void demarrer(splash &accueil);
     // Closes the window; the daily summary comes first when a journal exists.
     void quitter();
     void a_propos();

@@ -9,6 +9,7 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -52,6 +53,17 @@ splash::splash(const EtatPartage &etat, QWidget *parent)
     connect(Btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
 
     centrer_sur_ecran(this);
+}
+
+void splash::montrer()
+{
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop attente;
+    apres_premiere_peinture(this, [&attente] { attente.quit(); });
+    connect(this, &QDialog::finished, &attente, &QEventLoop::quit);
+    show();
+    if (isVisible())
+        attente.exec();
 }
 
 void splash::ouvrir_site_auteur()

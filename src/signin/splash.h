@@ -8,11 +8,15 @@ namespace velm {
 
 struct EtatPartage;
 
-// The welcome window, shown once at the end of start-up.
+// The welcome window, shown once at start-up, before the main window.
 class splash final : public QDialog {
     Q_OBJECT
 public:
     splash(const EtatPartage &etat, QWidget *parent = nullptr);
+
+    // Shows it application-modal and returns once its first frame is out (or
+    // it was closed first), so the main window can be built behind it.
+    void montrer();
 
     QLabel *Image1;
     QLabel *etiq;

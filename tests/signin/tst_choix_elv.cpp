@@ -7,6 +7,7 @@
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/twips.h"
+#include "signin/case_nom.h"
 #include "signin/choix_elv.h"
 #include "signin/splash.h"
 
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 using namespace velm;
 
@@ -250,19 +252,29 @@ private slots:
         replaceOpener({});
     }
 
+    // The welcome window is on screen before the main window is built, then
+    // stays above it until closed.
     void startUpEndsWithWelcome()
     {
         AppliTemporaire a;
+        splash s(a.etat);
+        s.montrer();
+        QVERIFY(s.isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), &s);
         Choix_elv f(a.etat);
         bool accueil = false;
+        QWindow *parent = nullptr;
         quand_modal([&](QWidget *w) {
+            parent = w->windowHandle()->transientParent();
             accueil = w->objectName() == QStringLiteral("splash");
             w->close();
         });
-        f.demarrer();
+        f.demarrer(s);
         QVERIFY(accueil);
+        QCOMPARE(parent, f.windowHandle());
         QVERIFY(f.isVisible());
         QVERIFY(f.support_noms->isVisible());
+        QCOMPARE(f.focusWidget(), static_cast<QWidget *>(f.btn_nom[0]));
     }
 };
 

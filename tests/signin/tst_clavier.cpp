@@ -16,6 +16,7 @@
 #include "results/bilan.h"
 #include "signin/case_nom.h"
 #include "signin/choix_elv.h"
+#include "signin/splash.h"
 #include "signin/liste_eleves.h"
 #include "signin/ouvrir.h"
 
@@ -120,13 +121,15 @@ struct Poste {
     {
         ecrire_exercices(etat);
         QVERIFY(ecrire_parametres_groupe(etat, 0, p));
-        f.emplace(etat);
         QVERIFY(ecrire_fiche(roster(), 1, u"Hugo", u"abc"));
+        splash s(etat); // on screen first, as at a real start
+        s.montrer();
+        f.emplace(etat);
         f->choisir_groupe(0);
         etat.option_son = 0;
         bool accueil = false;
         quand_modal([&](QWidget *) { accueil = touche(Qt::Key_Return); }, QStringLiteral("splash"));
-        f->demarrer();
+        f->demarrer(s);
         QVERIFY(accueil);
         QVERIFY(QTest::qWaitForWindowActive(&*f));
     }
