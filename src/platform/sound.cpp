@@ -4,24 +4,67 @@
 #include "platform/wave.h"
 
 #include <QApplication>
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QEventLoop>
-#include <QMediaDevices>
+#include <QThread>
 #include <QTimer>
+
+#include <dlfcn.h>
+#include <pulse/simple.h>
 
 namespace velm {
 namespace {
-
-// What the server still holds when the sink has handed it everything.
-constexpr int kTail = 60;
 
 WavePlayer &currentPlayer()
 {
     static WavePlayer player;
     return player;
+}
+
+// The sound server's client library, opened at the first sound rather than
+// linked: loading it and all it brings would hold up every start.
+struct Pulse {
+    decltype(&pa_simple_new) open = nullptr;
+    decltype(&pa_simple_write) write = nullptr;
+    decltype(&pa_simple_drain) drain = nullptr;
+    decltype(&pa_simple_free) close = nullptr;
+};
+
+const Pulse *pulse()
+{
+    static const Pulse loaded = [] {
+        Pulse p;
+        void *library = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return p;
+        p.open = reinterpret_cast<decltype(p.open)>(dlsym(library, "pa_simple_new"));
+        p.write = reinterpret_cast<decltype(p.write)>(dlsym(library, "pa_simple_write"));
+        p.drain = reinterpret_cast<decltype(p.drain)>(dlsym(library, "pa_simple_drain"));
+        p.close = reinterpret_cast<decltype(p.close)>(dlsym(library, "pa_simple_free"));
+        return p;
+    }();
+    return loaded.open && loaded.write && loaded.drain && loaded.close ? &loaded : nullptr;
+}
+
+// Plays the samples on the default output and returns once they have been
+// heard to the end; at once when there is no sound server. Blocking: run
+// it off the window thread.
+void playSamples(const Wave &wave)
+{
+    const Pulse *p = pulse();
+    if (!p)
+        return;
+    pa_sample_spec spec{};
+    spec.format = wave.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    spec.rate = quint32(wave.sampleRate);
+    spec.channels = quint8(wave.channels);
+    int error = 0;
+    pa_simple *stream =
+        p->open(nullptr, "VELM", PA_STREAM_PLAYBACK, nullptr, "VELM", &spec, nullptr, nullptr, &error);
+    if (!stream)
+        return;
+    if (p->write(stream, wave.samples.constData(), size_t(wave.samples.size()), &error) == 0)
+        p->drain(stream, &error);
+    p->close(stream);
 }
 
 } // namespace
@@ -33,25 +76,15 @@ WavePlayer replaceWavePlayer(WavePlayer player)
 
 void prepareSound()
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
-        return;
-    QAudioFormat format;
-    format.setChannelCount(1);
-    format.setSampleRate(22050);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format))
-        return;
     // A tenth of a second of silence, left to play on its own.
-    auto *sink = new QAudioSink(device, format, qApp);
-    auto *silence = new QBuffer(sink);
-    silence->setData(QByteArray(format.bytesForDuration(100000), 0));
-    silence->open(QIODevice::ReadOnly);
-    QObject::connect(sink, &QAudioSink::stateChanged, sink, [sink](QAudio::State state) {
-        if (state != QAudio::ActiveState)
-            sink->deleteLater();
-    });
-    sink->start(silence);
+    Wave silence;
+    silence.channels = 1;
+    silence.sampleRate = 22050;
+    silence.bitsPerSample = 16;
+    silence.samples = QByteArray(2 * 2205, 0);
+    QThread *worker = QThread::create([silence] { playSamples(silence); });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
 }
 
 void playWave(const QString &path)
@@ -66,41 +99,16 @@ void playWave(const QString &path)
         QApplication::beep();
         return;
     }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
-        return;
-    QAudioFormat format;
-    format.setChannelCount(wave->channels);
-    format.setSampleRate(wave->sampleRate);
-    format.setSampleFormat(wave->bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    if (!device.isFormatSupported(format))
-        return;
-
-    QByteArray samples = wave->samples;
-    QBuffer buffer(&samples);
-    buffer.open(QIODevice::ReadOnly);
-    QAudioSink sink(device, format);
-    QEventLoop loop;
-    // The sink is idle once the server has every sample, not once it has
-    // played them all: stopping then would cut the end. It stops once the
-    // sound's own length has passed as well.
-    bool played = false;
-    QObject::connect(&sink, &QAudioSink::stateChanged, &loop, [&](QAudio::State state) {
-        if (played && state != QAudio::ActiveState)
-            loop.quit();
-    });
-    QTimer::singleShot(wave->durationMs() + kTail, &loop, [&] {
-        played = true;
-        if (sink.state() != QAudio::ActiveState)
-            loop.quit();
-    });
-    QTimer::singleShot(wave->durationMs() + 3000, &loop, &QEventLoop::quit);
-    sink.start(&buffer);
+    QThread *worker = QThread::create([sound = *wave] { playSamples(sound); });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     // The pupil's clicks wait until the sound has ended, as with a
-    // synchronous call; paints still happen.
-    if (sink.state() == QAudio::ActiveState || sink.state() == QAudio::IdleState)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    sink.stop();
+    // synchronous call; paints still happen. A server that stops answering
+    // keeps nobody waiting longer than the sound and three seconds.
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(wave->durationMs() + 3000, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace velm
