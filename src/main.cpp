@@ -8,6 +8,7 @@
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "signin/choix_elv.h"
+#include "signin/groupes.h"
 #include "signin/splash.h"
 
 #include <QApplication>
@@ -76,9 +77,11 @@ int main(int argc, char *argv[])
     // Long before the first exercise, without holding anything up.
     QTimer::singleShot(500, &prepareSound);
     // The welcome window first: the main window, far more work, is built
-    // behind it while the pupils already see it.
+    // behind it while the pupils already see it. On a first start the group
+    // set-up asks its question first, and the welcome window comes last.
     splash accueil(etat);
-    accueil.montrer();
+    if (!lister_groupes(etat).isEmpty())
+        accueil.montrer();
     Choix_elv fenetre(etat);
     fenetre.demarrer(accueil);
     return app.exec();

@@ -185,8 +185,8 @@ void Choix_elv::demarrer(splash &accueil)
         accueil.windowHandle()->setTransientParent(windowHandle());
         accueil.raise();
         accueil.activateWindow();
-        accueil.exec();
     }
+    accueil.exec();
     // Pupils start in the grid, also without a window manager to give the
     // window the keyboard.
     activateWindow();

@@ -32,9 +32,9 @@ public:
     explicit Choix_elv(EtatPartage &etat);
     ~Choix_elv() override;
 
-    // Shows the window behind the welcome window, already on screen, seeds
-    // the random generator and waits for the welcome window to close; the
-    // end of the start-up sequence.
+    // Shows the window, seeds the random generator and waits for the welcome
+    // window to close, kept above the window when it is on screen already;
+    // the end of the start-up sequence.
     void demarrer(splash &accueil);
     // Closes the window; the daily summary comes first when a journal exists.
     void quitter();

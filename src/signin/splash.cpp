@@ -60,10 +60,9 @@ void splash::montrer()
     setWindowModality(Qt::ApplicationModal);
     QEventLoop attente;
     apres_premiere_peinture(this, [&attente] { attente.quit(); });
-    connect(this, &QDialog::finished, &attente, &QEventLoop::quit);
     show();
-    if (isVisible())
-        attente.exec();
+    // Keys and clicks wait for exec(): nothing closes it before then.
+    attente.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void splash::ouvrir_site_auteur()

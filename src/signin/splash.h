@@ -14,8 +14,8 @@ class splash final : public QDialog {
 public:
     splash(const EtatPartage &etat, QWidget *parent = nullptr);
 
-    // Shows it application-modal and returns once its first frame is out (or
-    // it was closed first), so the main window can be built behind it.
+    // Shows it application-modal and returns once its first frame is out, so
+    // that the main window can be built behind it; exec() then waits for it.
     void montrer();
 
     QLabel *Image1;

@@ -252,26 +252,38 @@ private slots:
         replaceOpener({});
     }
 
-    // The welcome window is on screen before the main window is built, then
-    // stays above it until closed.
+    // The welcome window is on screen before the main window is built and
+    // stays above it; on a first start it comes after the main window.
+    void startUpEndsWithWelcome_data()
+    {
+        QTest::addColumn<bool>("avant");
+        QTest::newRow("shown first") << true;
+        QTest::newRow("first start") << false;
+    }
     void startUpEndsWithWelcome()
     {
+        QFETCH(bool, avant);
         AppliTemporaire a;
         splash s(a.etat);
-        s.montrer();
-        QVERIFY(s.isVisible());
-        QCOMPARE(QApplication::activeModalWidget(), &s);
+        if (avant) {
+            s.montrer();
+            QVERIFY(s.isVisible());
+            QCOMPARE(QApplication::activeModalWidget(), &s);
+        }
         Choix_elv f(a.etat);
-        bool accueil = false;
+        bool accueil = false, principale = false;
         QWindow *parent = nullptr;
         quand_modal([&](QWidget *w) {
             parent = w->windowHandle()->transientParent();
+            principale = f.isVisible();
             accueil = w->objectName() == QStringLiteral("splash");
             w->close();
         });
         f.demarrer(s);
         QVERIFY(accueil);
-        QCOMPARE(parent, f.windowHandle());
+        QVERIFY(principale);
+        if (avant)
+            QCOMPARE(parent, f.windowHandle());
         QVERIFY(f.isVisible());
         QVERIFY(f.support_noms->isVisible());
         QCOMPARE(f.focusWidget(), static_cast<QWidget *>(f.btn_nom[0]));

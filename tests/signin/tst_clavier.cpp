@@ -112,6 +112,7 @@ void ecrire_exercices(const EtatPartage &etat)
 struct Poste {
     AppliTemporaire appli;
     EtatPartage &etat = appli.etat;
+    std::optional<splash> bienvenue; // lives as long as the main window, as at a real start
     std::optional<Choix_elv> f;
     QString roster() const { return etat.chemin_groupes + QStringLiteral("GROUPE00.DAT"); }
 
@@ -122,14 +123,14 @@ struct Poste {
         ecrire_exercices(etat);
         QVERIFY(ecrire_parametres_groupe(etat, 0, p));
         QVERIFY(ecrire_fiche(roster(), 1, u"Hugo", u"abc"));
-        splash s(etat); // on screen first, as at a real start
-        s.montrer();
+        bienvenue.emplace(etat); // on screen first, as at a real start
+        bienvenue->montrer();
         f.emplace(etat);
         f->choisir_groupe(0);
         etat.option_son = 0;
         bool accueil = false;
         quand_modal([&](QWidget *) { accueil = touche(Qt::Key_Return); }, QStringLiteral("splash"));
-        f->demarrer(s);
+        f->demarrer(*bienvenue);
         QVERIFY(accueil);
         QVERIFY(QTest::qWaitForWindowActive(&*f));
     }
