@@ -29,6 +29,19 @@ constexpr struct {
     int x, largeur;
 } kTris[7] = {{120, 795}, {1080, 4635}, {5880, 435}, {6420, 435}, {6960, 435}, {7500, 435}, {7980, 375}};
 
+// A result line as a screen reader says it: each field after its heading,
+// without the padding and the bars.
+QString ligne_parlee(const QString &ligne, const QStringList &colonnes)
+{
+    const QStringList champs = ligne.split(u'|');
+    QStringList dits;
+    for (int k = 0; k < champs.size() && k < colonnes.size(); ++k) {
+        if (!champs[k].trimmed().isEmpty()) // the line ends with a bar
+            dits.append(colonnes[k].trimmed() + u' ' + champs[k].trimmed());
+    }
+    return dits.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 bilan::bilan(EtatPartage &etat, QWidget *parent)
@@ -58,13 +71,13 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
 
     const QFont fleches = windowsFont(QStringLiteral("Wingdings"), 13.5);
     // Each arrow is read with the heading of its column.
-    const QStringList colonnes = etat.libelle(830).split(u'|');
+    colonnes_ = etat.libelle(830).split(u'|');
     for (int k = 0; k < 7; ++k) {
         // The arrow sits at the top, above its column's heading.
         btn_trier[k] =
             new LabelBouton(Support_bilan, QStringLiteral("btn_trier(%1)").arg(k), wingdingsGlyph(242), fleches,
                             twipsRect(kTris[k].x, 660, kTris[k].largeur, 495), Qt::AlignHCenter | Qt::AlignTop);
-        btn_trier[k]->setAccessibleName(etat.libelle(315) + QStringLiteral(" : ") + colonnes.value(k).trimmed());
+        btn_trier[k]->setAccessibleName(etat.libelle(315) + QStringLiteral(" : ") + colonnes_.value(k).trimmed());
         connect(btn_trier[k], &LabelBouton::clicked, this, [this, k] { trier(k); });
     }
 
@@ -143,7 +156,8 @@ void bilan::trier(int k)
 void bilan::remplir()
 {
     liste_bilan->clear();
-    liste_bilan->addItems(lignes_);
+    for (const QString &ligne : lignes_)
+        (new QListWidgetItem(ligne, liste_bilan))->setData(Qt::AccessibleTextRole, ligne_parlee(ligne, colonnes_));
     Etiqu_libelle->setText(etat_.libelle(830) + QString::number(lignes_.size()));
 }
 

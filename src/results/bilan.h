@@ -54,6 +54,7 @@ private:
     const QString nom_;
     // The file's lines in the order the list shows them.
     QStringList lignes_;
+    QStringList colonnes_; // the headings, for the spoken lines
 };
 
 } // namespace velm

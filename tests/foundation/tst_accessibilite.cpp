@@ -275,7 +275,8 @@ private slots:
         QVERIFY(!QAccessible::queryAccessibleInterface(f->btn_nom[0])->state().selected);
     }
 
-    // List entries are read as title and file name, without the padding.
+    // List entries are read as title and file name, result lines field by
+    // field, without the padding.
     void listEntriesReadWithoutPadding()
     {
         Poste p(QStringLiteral("ouvrir"));
@@ -294,6 +295,15 @@ private slots:
                 source << i->text(QAccessible::Name);
         }
         QCOMPARE(source, (QStringList{"La lune, LUNE.TRO", "Le chat, CHAT.TRO"}));
+
+        // A result line: each field after its heading.
+        Poste b(QStringLiteral("bilan"));
+        QStringList resultats;
+        for (QAccessibleInterface *i : arbre(interface(b.fenetre.get(), QStringLiteral("liste_bilan")))) {
+            if (i->role() == QAccessible::ListItem)
+                resultats << i->text(QAccessible::Name);
+        }
+        QCOMPARE(resultats, QStringList{"Date 26-01-05, Exercice La lune, Trou 2, Bien 2, Aide 0, Faux 0, Sec. 12"});
     }
 
     // The score bar speaks its values with their headings as they change.
