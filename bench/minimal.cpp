@@ -1,6 +1,8 @@
 // The floor of a start: a Qt Widgets program showing one label, which ends
 // once the label's first paint has reached the display server, as the
-// benchmark build of the program does at its welcome window.
+// benchmark build of the program does at its welcome window. Arguments:
+// "plein-ecran" shows it over the whole screen, as the program's main window
+// is; "reste" keeps it open, for a timer that watches the screen.
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
@@ -10,6 +12,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
     struct Fin : QObject {
         bool eventFilter(QObject *o, QEvent *e) override
         {
@@ -18,12 +21,12 @@ int main(int argc, char *argv[])
             return false;
         }
     } fin;
-    app.installEventFilter(&fin);
+    if (!arguments.contains(QStringLiteral("reste")))
+        app.installEventFilter(&fin);
     QLabel etiquette(QStringLiteral("VELM"));
     etiquette.setObjectName(QStringLiteral("etiquette"));
-    // With an argument, over the whole screen as the program's main window
-    // is: the floor of a full-screen start.
-    if (argc > 1) {
+    etiquette.setWindowTitle(QStringLiteral("etiquette"));
+    if (arguments.contains(QStringLiteral("plein-ecran"))) {
         etiquette.setAutoFillBackground(true);
         etiquette.setGeometry(etiquette.screen()->geometry());
     }

@@ -40,9 +40,9 @@ int main(int argc, char *argv[])
     keepFreedMemory();
     QApplication app(argc, argv);
 #ifdef VELM_FIN_AU_PREMIER_ACCUEIL
-    // Benchmark builds only: the process ends once the welcome window's first
-    // paint has reached the display server, so a start can be timed from
-    // outside.
+    // Benchmark builds only: asked to, the process ends once the welcome
+    // window's first paint has reached the display server, so that a start
+    // can be timed by its length.
     struct Fin : QObject {
         bool eventFilter(QObject *o, QEvent *e) override
         {
@@ -51,7 +51,8 @@ int main(int argc, char *argv[])
             return false;
         }
     } fin;
-    app.installEventFilter(&fin);
+    if (qEnvironmentVariableIsSet("VELM_FIN_AU_PREMIER_ACCUEIL"))
+        app.installEventFilter(&fin);
 #endif
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velm.png")));
     installer_anneau_focus();
