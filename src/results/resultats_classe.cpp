@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -87,8 +88,14 @@ public:
         }
     }
 
+    // Every column heading is one line: its size, measured once by the
+    // window rather than by the header for each of 200 titles at each layout.
+    QSize entete;
+
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
+        if (role == Qt::SizeHintRole && orientation == Qt::Horizontal)
+            return entete;
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
             return {};
         if (orientation == Qt::Vertical) {
@@ -162,7 +169,6 @@ resultats_classe::resultats_classe(EtatPartage &etat, QWidget *parent)
     grille = new QTableView(this);
     grille->setObjectName(QStringLiteral("grille"));
     grille->setAccessibleName(etat.libelle(930));
-    grille->setModel(modele_);
     grille->setSelectionMode(QAbstractItemView::SingleSelection);
     grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grille->setTabKeyNavigation(false);
@@ -172,14 +178,27 @@ resultats_classe::resultats_classe(EtatPartage &etat, QWidget *parent)
     QFont gras = font();
     gras.setBold(true);
     const int largeur = qMax(fontMetrics().horizontalAdvance(u"10/10 ×12 ? Ø"_qs),
-                             QFontMetrics(gras).horizontalAdvance(etat.libelle(940).arg(44).arg(100)));
-    grille->horizontalHeader()->setDefaultSectionSize(largeur + 16);
-    grille->horizontalHeader()->setSectionsClickable(true);
-    grille->horizontalHeader()->setSortIndicatorShown(true);
-    grille->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+                             QFontMetrics(gras).horizontalAdvance(etat.libelle(940).arg(44).arg(100)))
+                        + 16;
+    QHeaderView *entetes = grille->horizontalHeader();
+    entetes->setDefaultSectionSize(largeur);
+    entetes->setSectionsClickable(true);
+    entetes->setSortIndicatorShown(true);
+    entetes->setSortIndicator(-1, Qt::AscendingOrder);
+    // The headings' height as the header measures one: bold, with the sort mark.
+    QStyleOptionHeader opt;
+    opt.initFrom(entetes);
+    opt.orientation = Qt::Horizontal;
+    opt.text = etat.libelle(933);
+    QFont gras_entete = entetes->font();
+    gras_entete.setBold(true);
+    opt.fontMetrics = QFontMetrics(gras_entete);
+    opt.sortIndicator = QStyleOptionHeader::SortDown;
+    modele_->entete = QSize(largeur, entetes->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, {}, entetes).height());
     grille->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     grille->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grille->verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(QString(15, u'M')));
+    grille->setModel(modele_);
     grille->installEventFilter(this);
 
     Etiqu_legende = new QLabel(etat.libelle(941), this);
@@ -256,7 +275,8 @@ void resultats_classe::detail(int rangee, int colonne)
     QDialog fenetre(this);
     fenetre.setObjectName(QStringLiteral("essais"));
     fenetre.setWindowTitle(eleve.nom + QStringLiteral(" - ") + texte_entete(etat_, vue_, colonne));
-    auto *liste = new QTableWidget(int(cel.essais.size()), 6, &fenetre);
+    const QList<int> essais = eleve.essais_de(colonne);
+    auto *liste = new QTableWidget(int(essais.size()), 6, &fenetre);
     liste->setObjectName(QStringLiteral("liste_essais"));
     liste->setAccessibleName(fenetre.windowTitle());
     liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -264,8 +284,8 @@ void resultats_classe::detail(int rangee, int colonne)
     liste->setHorizontalHeaderLabels({etat_.libelle(850), etat_.libelle(852), etat_.libelle(948), etat_.libelle(855),
                                       etat_.libelle(856), etat_.libelle(857)});
     liste->verticalHeader()->hide();
-    for (int r = 0; r < cel.essais.size(); ++r) {
-        const Essai &a = eleve.essais[cel.essais[r]];
+    for (int r = 0; r < essais.size(); ++r) {
+        const Essai &a = eleve.essais[essais[r]];
         const QStringList champs = {a.date().toString(), a.titre().toString(), texte_score(a), QString::number(a.aides),
                                     QString::number(a.erreurs), duree(a.secondes)};
         for (int k = 0; k < champs.size(); ++k) {
