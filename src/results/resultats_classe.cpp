@@ -12,6 +12,7 @@
 #include "results/progres.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -19,10 +20,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextLayout>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include <numeric>
@@ -117,6 +122,64 @@ private:
 
 namespace {
 
+// Draws a cell as the style draws an item of text alone, but lays its text
+// out once: the style lays it out five times (three to place it, twice to
+// elide and draw), and the first paint of the grid cost as much as reading
+// the class's files.
+class DelegueClasse final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *w = opt.widget;
+        const QStyle *style = w ? w->style() : QApplication::style();
+        p->save();
+        p->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, w);
+        if (!opt.text.isEmpty()) {
+            const QPalette::ColorGroup groupe = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                                : (opt.state & QStyle::State_Active)  ? QPalette::Normal
+                                                                                      : QPalette::Inactive;
+            p->setPen(opt.palette.color(groupe, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                     : QPalette::Text));
+            const int marge = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+            const QRect zone = opt.rect.adjusted(marge, 0, -marge, 0);
+            QTextOption option_texte(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+            option_texte.setWrapMode(QTextOption::ManualWrap);
+            option_texte.setTextDirection(opt.direction);
+            QTextLayout mise(opt.text, opt.font, p->device());
+            const auto disposer = [&] {
+                mise.setTextOption(option_texte);
+                mise.beginLayout();
+                QTextLine ligne = mise.createLine();
+                ligne.setLineWidth(zone.width());
+                mise.endLayout();
+                return ligne;
+            };
+            QTextLine ligne = disposer();
+            if (ligne.naturalTextWidth() > zone.width()) {
+                mise.setText(QFontMetrics(opt.font, p->device()).elidedText(opt.text, opt.textElideMode, zone.width()));
+                ligne = disposer();
+            }
+            const QSize taille(qCeil(ligne.naturalTextWidth()), qCeil(ligne.height()));
+            mise.draw(p, QStyle::alignedRect(opt.direction, opt.displayAlignment, taille, zone).topLeft());
+        }
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect cadre;
+            cadre.QStyleOption::operator=(opt);
+            cadre.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, w);
+            cadre.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            cadre.backgroundColor = opt.palette.color((opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled,
+                                                      (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &cadre, p, w);
+        }
+        p->restore();
+    }
+};
+
 QPushButton *bouton(QWidget *parent, const QString &nom, const QString &texte)
 {
     auto *b = new QPushButton(texte, parent);
@@ -199,6 +262,7 @@ resultats_classe::resultats_classe(EtatPartage &etat, QWidget *parent)
     grille->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grille->verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(QString(15, u'M')));
     grille->setModel(modele_);
+    grille->setItemDelegate(new DelegueClasse(grille));
     grille->installEventFilter(this);
 
     Etiqu_legende = new QLabel(etat.libelle(941), this);
