@@ -161,7 +161,7 @@ QDate Essai::jour() const
     return a && m && j ? QDate(2000 + an, mois, jr) : QDate();
 }
 
-std::optional<Essai> lire_essai(const QString &ligne)
+std::optional<Essai> lire_essai(QString ligne)
 {
     const QStringView l(ligne);
     if (l.size() != 80 || l[8] != u'|' || l[54] != u'|')
@@ -175,7 +175,7 @@ std::optional<Essai> lire_essai(const QString &ligne)
         if (*champs[i] < 0)
             return std::nullopt;
     }
-    e.ligne = ligne;
+    e.ligne = std::move(ligne);
     return e;
 }
 
@@ -208,11 +208,11 @@ VueClasse construire_vue_classe(const Fiches &fiches, const QStringList &entrees
         eleve.cellules.resize(vue.colonnes.size());
         QSet<QString> titres_autres;
         QString tampon;
-        if (const std::optional<QStringList> lignes = lire(k)) {
+        if (std::optional<QStringList> lignes = lire(k)) {
             eleve.essais.reserve(lignes->size());
             eleve.suivants.reserve(lignes->size());
-            for (const QString &l : *lignes) {
-                std::optional<Essai> e = lire_essai(l);
+            for (QString &l : *lignes) {
+                std::optional<Essai> e = lire_essai(std::move(l));
                 if (!e) {
                     ++vue.illisibles;
                     continue;

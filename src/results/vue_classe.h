@@ -42,7 +42,8 @@ struct Essai {
 
 // A result line's fields; nothing when the line is damaged (not 80
 // characters, a separator missing, a count that is no number).
-std::optional<Essai> lire_essai(const QString &ligne);
+// Taken by value: the class overview moves each line it reads into its attempt.
+std::optional<Essai> lire_essai(QString ligne);
 
 // The attempts of one pupil at one column, in file order: the first, then
 // each next one through EleveClasse::suivants. No list per cell: a class has
