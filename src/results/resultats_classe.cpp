@@ -172,8 +172,9 @@ public:
             cadre.QStyleOption::operator=(opt);
             cadre.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, w);
             cadre.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-            cadre.backgroundColor = opt.palette.color((opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled,
-                                                      (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+            cadre.backgroundColor =
+                opt.palette.color((opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled,
+                                  (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
             style->drawPrimitive(QStyle::PE_FrameFocusRect, &cadre, p, w);
         }
         p->restore();
@@ -257,7 +258,8 @@ resultats_classe::resultats_classe(EtatPartage &etat, QWidget *parent)
     gras_entete.setBold(true);
     opt.fontMetrics = QFontMetrics(gras_entete);
     opt.sortIndicator = QStyleOptionHeader::SortDown;
-    modele_->entete = QSize(largeur, entetes->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, {}, entetes).height());
+    modele_->entete =
+        QSize(largeur, entetes->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, {}, entetes).height());
     grille->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     grille->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grille->verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(QString(15, u'M')));
