@@ -28,13 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (v.eleves.size() != 1 || v.eleves[0].essais.size() + v.illisibles != lignes.size())
         std::abort();
     qsizetype places = 0;
-    for (const velm::Cellule &c : v.eleves[0].cellules) {
-        if (!c.vide() && (c.meilleur < 0 || !c.essais.contains(c.meilleur)))
+    for (int c = 0; c < v.colonnes.size(); ++c) {
+        const velm::Cellule &cel = v.eleves[0].cellules[c];
+        const QList<int> essais = v.eleves[0].essais_de(c);
+        if (essais.size() != cel.nombre || (!cel.vide() && (cel.meilleur < 0 || !essais.contains(cel.meilleur))))
             std::abort();
-        places += c.essais.size();
+        places += essais.size();
     }
     // Once per cell, twice for the title the list holds twice.
-    const qsizetype doubles = v.colonnes.size() > 1 ? v.eleves[0].cellules[0].essais.size() : 0;
+    const qsizetype doubles = v.colonnes.size() > 1 ? v.eleves[0].cellules[0].nombre : 0;
     if (places != v.eleves[0].essais.size() + doubles)
         std::abort();
     const velm::EtatPartage etat;

@@ -12,6 +12,7 @@
 #include "results/progres.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -19,9 +20,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextLayout>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include <numeric>
@@ -87,8 +93,14 @@ public:
         }
     }
 
+    // Every column heading is one line: its size, measured once by the
+    // window rather than by the header for each of 200 titles at each layout.
+    QSize entete;
+
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
+        if (role == Qt::SizeHintRole && orientation == Qt::Horizontal)
+            return entete;
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
             return {};
         if (orientation == Qt::Vertical) {
@@ -109,6 +121,65 @@ private:
 };
 
 namespace {
+
+// Draws a cell as the style draws an item of text alone, but lays its text
+// out once: the style lays it out five times (three to place it, twice to
+// elide and draw), and the first paint of the grid cost as much as reading
+// the class's files.
+class DelegueClasse final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *w = opt.widget;
+        const QStyle *style = w ? w->style() : QApplication::style();
+        p->save();
+        p->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, w);
+        if (!opt.text.isEmpty()) {
+            const QPalette::ColorGroup groupe = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                                : (opt.state & QStyle::State_Active)  ? QPalette::Normal
+                                                                                      : QPalette::Inactive;
+            p->setPen(opt.palette.color(groupe, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                     : QPalette::Text));
+            const int marge = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+            const QRect zone = opt.rect.adjusted(marge, 0, -marge, 0);
+            QTextOption option_texte(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+            option_texte.setWrapMode(QTextOption::ManualWrap);
+            option_texte.setTextDirection(opt.direction);
+            QTextLayout mise(opt.text, opt.font, p->device());
+            const auto disposer = [&] {
+                mise.setTextOption(option_texte);
+                mise.beginLayout();
+                QTextLine ligne = mise.createLine();
+                ligne.setLineWidth(zone.width());
+                mise.endLayout();
+                return ligne;
+            };
+            QTextLine ligne = disposer();
+            if (ligne.naturalTextWidth() > zone.width()) {
+                mise.setText(QFontMetrics(opt.font, p->device()).elidedText(opt.text, opt.textElideMode, zone.width()));
+                ligne = disposer();
+            }
+            const QSize taille(qCeil(ligne.naturalTextWidth()), qCeil(ligne.height()));
+            mise.draw(p, QStyle::alignedRect(opt.direction, opt.displayAlignment, taille, zone).topLeft());
+        }
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect cadre;
+            cadre.QStyleOption::operator=(opt);
+            cadre.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, w);
+            cadre.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            cadre.backgroundColor =
+                opt.palette.color((opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled,
+                                  (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &cadre, p, w);
+        }
+        p->restore();
+    }
+};
 
 QPushButton *bouton(QWidget *parent, const QString &nom, const QString &texte)
 {
@@ -162,7 +233,6 @@ resultats_classe::resultats_classe(EtatPartage &etat, QWidget *parent)
     grille = new QTableView(this);
     grille->setObjectName(QStringLiteral("grille"));
     grille->setAccessibleName(etat.libelle(930));
-    grille->setModel(modele_);
     grille->setSelectionMode(QAbstractItemView::SingleSelection);
     grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grille->setTabKeyNavigation(false);
@@ -172,14 +242,29 @@ resultats_classe::resultats_classe(EtatPartage &etat, QWidget *parent)
     QFont gras = font();
     gras.setBold(true);
     const int largeur = qMax(fontMetrics().horizontalAdvance(u"10/10 ×12 ? Ø"_qs),
-                             QFontMetrics(gras).horizontalAdvance(etat.libelle(940).arg(44).arg(100)));
-    grille->horizontalHeader()->setDefaultSectionSize(largeur + 16);
-    grille->horizontalHeader()->setSectionsClickable(true);
-    grille->horizontalHeader()->setSortIndicatorShown(true);
-    grille->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+                             QFontMetrics(gras).horizontalAdvance(etat.libelle(940).arg(44).arg(100)))
+                        + 16;
+    QHeaderView *entetes = grille->horizontalHeader();
+    entetes->setDefaultSectionSize(largeur);
+    entetes->setSectionsClickable(true);
+    entetes->setSortIndicatorShown(true);
+    entetes->setSortIndicator(-1, Qt::AscendingOrder);
+    // The headings' height as the header measures one: bold, with the sort mark.
+    QStyleOptionHeader opt;
+    opt.initFrom(entetes);
+    opt.orientation = Qt::Horizontal;
+    opt.text = etat.libelle(933);
+    QFont gras_entete = entetes->font();
+    gras_entete.setBold(true);
+    opt.fontMetrics = QFontMetrics(gras_entete);
+    opt.sortIndicator = QStyleOptionHeader::SortDown;
+    modele_->entete =
+        QSize(largeur, entetes->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, {}, entetes).height());
     grille->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     grille->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grille->verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(QString(15, u'M')));
+    grille->setModel(modele_);
+    grille->setItemDelegate(new DelegueClasse(grille));
     grille->installEventFilter(this);
 
     Etiqu_legende = new QLabel(etat.libelle(941), this);
@@ -256,7 +341,8 @@ void resultats_classe::detail(int rangee, int colonne)
     QDialog fenetre(this);
     fenetre.setObjectName(QStringLiteral("essais"));
     fenetre.setWindowTitle(eleve.nom + QStringLiteral(" - ") + texte_entete(etat_, vue_, colonne));
-    auto *liste = new QTableWidget(int(cel.essais.size()), 6, &fenetre);
+    const QList<int> essais = eleve.essais_de(colonne);
+    auto *liste = new QTableWidget(int(essais.size()), 6, &fenetre);
     liste->setObjectName(QStringLiteral("liste_essais"));
     liste->setAccessibleName(fenetre.windowTitle());
     liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -264,8 +350,8 @@ void resultats_classe::detail(int rangee, int colonne)
     liste->setHorizontalHeaderLabels({etat_.libelle(850), etat_.libelle(852), etat_.libelle(948), etat_.libelle(855),
                                       etat_.libelle(856), etat_.libelle(857)});
     liste->verticalHeader()->hide();
-    for (int r = 0; r < cel.essais.size(); ++r) {
-        const Essai &a = eleve.essais[cel.essais[r]];
+    for (int r = 0; r < essais.size(); ++r) {
+        const Essai &a = eleve.essais[essais[r]];
         const QStringList champs = {a.date().toString(), a.titre().toString(), texte_score(a), QString::number(a.aides),
                                     QString::number(a.erreurs), duree(a.secondes)};
         for (int k = 0; k < champs.size(); ++k) {

@@ -16,6 +16,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 
 namespace velm {
 namespace {
@@ -45,9 +47,17 @@ int compte(QStringView champ)
 
 QStringView sans_fin_blanche(QStringView t)
 {
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t;
+    // A title is padded to 45 columns, mostly spaces: four at a time.
+    constexpr quint64 kQuatreBlancs = 0x0020002000200020ULL;
+    qsizetype n = t.size();
+    for (quint64 q; n >= 4; n -= 4) {
+        std::memcpy(&q, t.data() + n - 4, sizeof q);
+        if (q != kQuatreBlancs)
+            break;
+    }
+    while (n > 0 && t[n - 1] == u' ')
+        --n;
+    return t.first(n);
 }
 
 // A title as the list stores it: no double quotes, 45 columns, then without
@@ -62,7 +72,7 @@ QString cle_titre(QStringView titre)
 QStringView cle_essai(const Essai &e, QString &tampon)
 {
     const QStringView t = e.titre();
-    if (!t.contains(u'"'))
+    if (std::find(t.begin(), t.end(), u'"') == t.end())
         return t;
     tampon = cle_titre(t);
     return tampon;
@@ -77,16 +87,29 @@ bool meilleur_que(const Essai &a, const Essai &b)
     return a.aides <= b.aides;
 }
 
-void ajouter(Cellule &c, const QList<Essai> &essais, int i)
+// Attempt i joins the cells of `colonnes` (one title's columns, or the
+// others' column), which hold the same attempts and so share one chain.
+void ajouter(EleveClasse &eleve, std::span<const int> colonnes, int i)
 {
-    c.essais.append(i);
-    c.aide = c.aide || essais[i].aides > 0;
-    c.abandon = c.abandon || essais[i].abandon();
-    if (c.meilleur < 0 || meilleur_que(essais[i], essais[c.meilleur]))
-        c.meilleur = i;
+    const Essai &e = eleve.essais[i];
+    Cellule &premiere = eleve.cellules[colonnes.front()];
+    if (premiere.dernier >= 0)
+        eleve.suivants[premiere.dernier] = i;
+    const bool meilleur = premiere.meilleur < 0 || meilleur_que(e, eleve.essais[premiere.meilleur]);
+    for (int c : colonnes) {
+        Cellule &cel = eleve.cellules[c];
+        if (cel.premier < 0)
+            cel.premier = i;
+        cel.dernier = i;
+        ++cel.nombre;
+        cel.aide = cel.aide || e.aides > 0;
+        cel.abandon = cel.abandon || e.abandon();
+        if (meilleur)
+            cel.meilleur = i;
+    }
 }
 
-std::optional<double> mediane(QList<double> v)
+std::optional<double> mediane(QList<double> &v)
 {
     if (v.isEmpty())
         return std::nullopt;
@@ -113,6 +136,14 @@ QString champ_csv(const QString &t)
 
 } // namespace
 
+QList<int> EleveClasse::essais_de(int colonne) const
+{
+    QList<int> l;
+    for (int i = cellules[colonne].premier; i >= 0; i = suivants[i])
+        l.append(i);
+    return l;
+}
+
 QStringView Essai::titre() const
 {
     return sans_fin_blanche(QStringView(ligne).mid(9, 45));
@@ -130,20 +161,21 @@ QDate Essai::jour() const
     return a && m && j ? QDate(2000 + an, mois, jr) : QDate();
 }
 
-std::optional<Essai> lire_essai(const QString &ligne)
+std::optional<Essai> lire_essai(QString ligne)
 {
-    if (ligne.size() != 80 || ligne[8] != u'|' || ligne[54] != u'|')
+    const QStringView l(ligne);
+    if (l.size() != 80 || l[8] != u'|' || l[54] != u'|')
         return std::nullopt;
     Essai e;
     int *champs[5] = {&e.trous, &e.justes, &e.aides, &e.erreurs, &e.secondes};
     for (int i = 0; i < 5; ++i) {
-        if (ligne[kNombres[i] + 4] != u'|')
+        if (l[kNombres[i] + 4] != u'|')
             return std::nullopt;
-        *champs[i] = compte(QStringView(ligne).mid(kNombres[i], 4));
+        *champs[i] = compte(l.sliced(kNombres[i], 4));
         if (*champs[i] < 0)
             return std::nullopt;
     }
-    e.ligne = ligne;
+    e.ligne = std::move(ligne);
     return e;
 }
 
@@ -176,33 +208,35 @@ VueClasse construire_vue_classe(const Fiches &fiches, const QStringList &entrees
         eleve.cellules.resize(vue.colonnes.size());
         QSet<QString> titres_autres;
         QString tampon;
-        if (const std::optional<QStringList> lignes = lire(k)) {
+        if (std::optional<QStringList> lignes = lire(k)) {
             eleve.essais.reserve(lignes->size());
-            for (const QString &l : *lignes) {
-                std::optional<Essai> e = lire_essai(l);
+            eleve.suivants.reserve(lignes->size());
+            for (QString &l : *lignes) {
+                std::optional<Essai> e = lire_essai(std::move(l));
                 if (!e) {
                     ++vue.illisibles;
                     continue;
                 }
                 const int i = int(eleve.essais.size());
                 eleve.essais.append(std::move(*e));
+                eleve.suivants.append(-1);
                 const QStringView cle = cle_essai(eleve.essais.constLast(), tampon);
                 const auto trouve = par_titre.constFind(cle);
                 if (trouve == par_titre.cend()) {
                     titres_autres.insert(cle.toString());
-                    ajouter(eleve.cellules[autres], eleve.essais, i);
-                    continue;
+                    ajouter(eleve, std::span(&autres, 1), i);
+                } else {
+                    ajouter(eleve, std::span(trouve->constData(), size_t(trouve->size())), i);
                 }
-                for (int c : *trouve)
-                    ajouter(eleve.cellules[c], eleve.essais, i);
             }
         }
         eleve.cellules[autres].titres = int(titres_autres.size());
         vue.eleves.append(std::move(eleve));
     }
 
+    QList<double> meilleurs;
     for (int c = 0; c < vue.colonnes.size(); ++c) {
-        QList<double> meilleurs;
+        meilleurs.clear();
         for (const EleveClasse &e : std::as_const(vue.eleves)) {
             const Cellule &cel = e.cellules[c];
             if (!cel.vide())
@@ -302,7 +336,7 @@ QString texte_cellule(const EtatPartage &etat, const VueClasse &vue, int eleve, 
     const Cellule &c = e.cellules[colonne];
     if (c.vide())
         return {};
-    const QString essais = etat.libelle(936).arg(c.essais.size());
+    const QString essais = etat.libelle(936).arg(c.nombre);
     if (vue.colonnes[colonne].entree.isEmpty())
         return etat.libelle(950).arg(c.titres) + u' ' + essais;
     QString t = texte_score(e.essais[c.meilleur]) + u' ' + essais;

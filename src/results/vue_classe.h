@@ -42,23 +42,34 @@ struct Essai {
 
 // A result line's fields; nothing when the line is damaged (not 80
 // characters, a separator missing, a count that is no number).
-std::optional<Essai> lire_essai(const QString &ligne);
+// Taken by value: the class overview moves each line it reads into its attempt.
+std::optional<Essai> lire_essai(QString ligne);
 
-// The attempts of one pupil at one column, in file order.
+// The attempts of one pupil at one column, in file order: the first, then
+// each next one through EleveClasse::suivants. No list per cell: a class has
+// thousands of cells, and a list each cost more than reading the files.
 struct Cellule {
-    QList<int> essais;     // indexes into EleveClasse::essais
+    int premier = -1;      // index into EleveClasse::essais
+    int dernier = -1;
+    int nombre = 0;        // attempts
     int meilleur = -1;     // the best attempt: highest score, then fewest helps, then latest
     bool aide = false;     // some attempt asked for help
     bool abandon = false;  // some attempt was given up
     int titres = 0;        // distinct titles (the column of exercises not in the list)
-    bool vide() const { return essais.isEmpty(); }
+    bool vide() const { return nombre == 0; }
 };
 
 struct EleveClasse {
     int numero = 0; // slot in the roster, as in the result file's name
     QString nom;
     QList<Essai> essais; // readable lines, file order
+    // Per attempt, the next attempt of its cell, -1 after the last. The
+    // columns of one title hold the same attempts, so one chain serves them.
+    QList<int> suivants;
     QList<Cellule> cellules; // one per column, then the column of the others
+
+    // The attempts at a column, in file order (indexes into essais).
+    QList<int> essais_de(int colonne) const;
 };
 
 struct ColonneClasse {

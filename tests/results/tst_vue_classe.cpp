@@ -130,7 +130,13 @@ private slots:
         QCOMPARE(v.illisibles, 2);
         // Equal scores: the attempt with fewer helps is the best.
         const Cellule &elodie = v.eleves[2].cellules[3];
-        QCOMPARE(elodie.essais, (QList<int>{0, 1}));
+        QCOMPARE(v.eleves[2].essais_de(3), (QList<int>{0, 1}));
+        // The attempts of each cell, in file order, as the detail lists them.
+        QCOMPARE(v.eleves[0].essais_de(3), (QList<int>{0, 1}));
+        QCOMPARE(v.eleves[0].essais_de(0), (QList<int>{2}));
+        QCOMPARE(v.eleves[0].essais_de(1), (QList<int>{2}));
+        QCOMPARE(v.eleves[4].essais_de(4), (QList<int>{1, 2}));
+        QCOMPARE(v.eleves[1].essais_de(3), QList<int>());
         QCOMPARE(elodie.meilleur, 0);
         QVERIFY(elodie.aide && !elodie.abandon);
         // Zoé gave up first; her better score came later, with help.
