@@ -133,7 +133,7 @@ std::optional<QByteArray> readFirstLine(const QString &path)
 QList<std::optional<QByteArray>> readFirstLines(const QString &folder, const QStringList &names)
 {
     // Enough readers to keep a file server busy; each takes the next file.
-    constexpr qsizetype kReaders = 16;
+    constexpr qsizetype kReaders = 8;
     QList<std::optional<QByteArray>> lines(names.size());
     std::optional<QByteArray> *out = lines.data(); // detached once, before the readers start
     std::atomic<qsizetype> next = 0;
