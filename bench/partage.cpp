@@ -1,8 +1,10 @@
 // A pupil's sign-in on a folder of 2,000 exercises kept on a network share
 // (sshfs on loopback, mounted by the caller at VELM_PARTAGE_A) against the
 // same on a local folder, in one run: the second click on a name up to the
-// exercise list window shown. Each file-system call is a round trip on the
-// share: `strace -c -f` over one case counts them.
+// exercise list window shown. Without a list file every exercise's title is
+// read; with the group's list file naming all 2,000, the list is checked
+// against the folder. Each file-system call is a round trip on the share:
+// `strace -c -f` over one case counts them.
 #include "commun/appli.h"
 #include "connexion.h"
 #include "exercices.h"
@@ -44,20 +46,51 @@ struct Donnees {
 };
 
 
-void ConnexionLocale(benchmark::State &state)
+Donnees &locales()
 {
     static Donnees d({});
-    velm_bench::mesurer_connexion(state, d.appli->etat);
+    return d;
+}
+
+Donnees &partagees()
+{
+    static Donnees d(qEnvironmentVariable("VELM_PARTAGE_A"));
+    return d;
+}
+
+// Signs in with group 1's list file naming every exercise, then removes it.
+void avec_liste(benchmark::State &state, velm::EtatPartage &etat)
+{
+    if (!velm::ecrire_liste_exercices(etat, 1, {}, velm::lignes(velm::lister_entrees(etat))))
+        qFatal("cannot write the exercise list file");
+    velm_bench::mesurer_connexion(state, etat);
+    QFile::remove(velm::fichier_liste_exercices(etat, 1));
+}
+
+void ConnexionLocale(benchmark::State &state)
+{
+    velm_bench::mesurer_connexion(state, locales().appli->etat);
 }
 
 void ConnexionPartage(benchmark::State &state)
 {
-    static Donnees d(qEnvironmentVariable("VELM_PARTAGE_A"));
-    velm_bench::mesurer_connexion(state, d.appli->etat);
+    velm_bench::mesurer_connexion(state, partagees().appli->etat);
+}
+
+void ConnexionListeLocale(benchmark::State &state)
+{
+    avec_liste(state, locales().appli->etat);
+}
+
+void ConnexionListePartage(benchmark::State &state)
+{
+    avec_liste(state, partagees().appli->etat);
 }
 
 BENCHMARK(ConnexionLocale)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(ConnexionPartage)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(ConnexionListeLocale)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(ConnexionListePartage)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 
 } // namespace
 
@@ -69,5 +102,7 @@ int main(int argc, char **argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return velm_bench::run(argc, argv, {{"ConnexionPartage", "ConnexionLocale", "<= 3x", 3}});
+    return velm_bench::run(argc, argv,
+                           {{"ConnexionPartage", "ConnexionLocale", "<= 3x", 3},
+                            {"ConnexionListePartage", "ConnexionListeLocale", "<= 3x", 3}});
 }

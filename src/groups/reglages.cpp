@@ -9,6 +9,8 @@
 #include "platform/lines.h"
 #include "platform/numbers.h"
 
+#include <QSet>
+
 namespace velm {
 
 QString nom_groupe_defaut(const EtatPartage &etat, int num)
@@ -121,9 +123,15 @@ std::optional<ListeExercices> lire_liste_exercices(const EtatPartage &etat, cons
     const std::optional<QByteArray> contenu = readWholeFile(chemin);
     if (!contenu)
         return std::nullopt;
-    return lire_liste_depuis(*contenu, [&etat](const QString &entree) {
-        const std::optional<QString> fichier = fichier_de_l_entree(etat, entree_lue(entree));
-        return fichier && fichier_existe(*fichier);
+    // One listing of the folder rather than a probe per entry, each a wait
+    // for the server on a share; names are found without regard to case, as
+    // the files open. The chosen exercise is probed again before it opens.
+    QSet<QString> presents;
+    for (const QString &nom : listMatching(dossier_exercices(etat), u"*", Entries::NotFolders))
+        presents.insert(nom.toCaseFolded());
+    return lire_liste_depuis(*contenu, [&presents](const QString &entree) {
+        const QString nom = nom_de_l_entree(entree);
+        return nom_nu(nom) && presents.contains(nom.toCaseFolded());
     });
 }
 
@@ -167,10 +175,14 @@ QString entree_exercice(QStringView titre, QStringView nom_fichier)
 QList<Entree> lister_entrees(const EtatPartage &etat)
 {
     const QString dossier = dossier_exercices(etat) + u'/';
+    // Each name is opened anyway, which leaves out what is no file: the
+    // listing probes none (on a share every probe waits for the server).
+    const QStringList noms = listMatching(dossier, etat.libelle_fichier(808), Entries::NotFolders);
+    const QList<std::optional<QByteArray>> titres = readFirstLines(dossier, noms);
     QList<Entree> entrees;
-    for (const QString &nom : listMatching(dossier, etat.libelle_fichier(808))) {
-        if (const std::optional<QByteArray> titre = readFirstLine(dossier + nom))
-            entrees.append({entree_exercice(fromCp1252(*titre), nom), nom});
+    for (qsizetype i = 0; i < noms.size(); ++i) {
+        if (titres[i])
+            entrees.append({entree_exercice(fromCp1252(*titres[i]), noms[i]), noms[i]});
     }
     return entrees;
 }

@@ -16,10 +16,10 @@
 namespace velm {
 namespace {
 
-// The names in a folder, all of them or its files alone. On Unix the folder's
-// entries tell files from folders themselves: no stat per entry, which a
-// folder of thousands of exercises on a file server feels.
-QStringList folderEntries(const QString &folder, bool filesOnly)
+// The names in a folder that `kept` asks for. On Unix the folder's entries
+// tell files from folders themselves: no stat per entry, which a folder of
+// thousands of exercises on a file server feels.
+QStringList folderEntries(const QString &folder, Entries kept)
 {
 #ifdef Q_OS_UNIX
     QStringList names;
@@ -30,8 +30,9 @@ QStringList folderEntries(const QString &folder, bool filesOnly)
     while (const dirent *e = ::readdir(d)) {
         if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0)))
             continue;
-        bool keep = !filesOnly || e->d_type == DT_REG;
-        if (filesOnly && (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK)) {
+        bool keep = kept == Entries::All || e->d_type == DT_REG
+                    || (kept == Entries::NotFolders && e->d_type != DT_DIR);
+        if (kept == Entries::Files && (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK)) {
             struct stat st;
             const QByteArray path = encoded + '/' + e->d_name;
             keep = ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
@@ -42,8 +43,8 @@ QStringList folderEntries(const QString &folder, bool filesOnly)
     ::closedir(d);
     return names;
 #else
-    return QDir(folder).entryList((filesOnly ? QDir::Files : QDir::AllEntries) | QDir::Hidden | QDir::System
-                                      | QDir::NoDotAndDotDot,
+    return QDir(folder).entryList((kept == Entries::All ? QDir::AllEntries : QDir::Files) | QDir::Hidden
+                                      | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Unsorted);
 #endif
 }
@@ -59,7 +60,7 @@ QString resolveCase(const QString &path)
     const QString name = path.mid(slash + 1);
     if (name.isEmpty())
         return path;
-    for (const QString &entry : folderEntries(folder, false)) {
+    for (const QString &entry : folderEntries(folder, Entries::All)) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return slash < 0 ? entry : folder + entry;
     }
@@ -104,9 +105,9 @@ bool wildcardMatch(QStringView name, QStringView pattern)
     return p == pattern.size();
 }
 
-QStringList listMatching(const QString &folder, QStringView pattern)
+QStringList listMatching(const QString &folder, QStringView pattern, Entries kept)
 {
-    const QStringList all = folderEntries(folder, true);
+    const QStringList all = folderEntries(folder, kept);
     // Sorted once, here, on names folded once each.
     std::vector<std::pair<QString, QString>> keyed; // folded name, name
     keyed.reserve(size_t(all.size()));

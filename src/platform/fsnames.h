@@ -21,8 +21,19 @@ bool openForReading(QFile &file, const QString &path);
 // Does the name match a pattern of '*' and '?', without regard to case?
 bool wildcardMatch(QStringView name, QStringView pattern);
 
-// Names of the files (not folders) of a folder that match the pattern, in
-// name order compared without regard to case.
-QStringList listMatching(const QString &folder, QStringView pattern);
+// Which entries of a folder a listing keeps.
+enum class Entries {
+    All,
+    // Files alone; an entry whose type the listing does not give (a link, or
+    // a network client's cached listing) is probed: one call each.
+    Files,
+    // Every entry not marked as a folder, without a call per entry: for a
+    // caller that opens or probes what it keeps anyway, which tells.
+    NotFolders,
+};
+
+// Names of the entries of a folder that match the pattern (files alone
+// unless told), in name order compared without regard to case.
+QStringList listMatching(const QString &folder, QStringView pattern, Entries kept = Entries::Files);
 
 } // namespace velm

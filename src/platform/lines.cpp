@@ -5,6 +5,11 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
@@ -74,12 +79,15 @@ std::optional<QByteArray> readFirstLine(const QString &path)
 {
 #ifdef Q_OS_UNIX
     // Listing an exercise folder reads thousands of these: open, read and
-    // close, without the status call and the buffers of QFile.
-    int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // close, without the status call and the buffers of QFile. The listing
+    // does not probe each name either: a folder fails at the read, and a
+    // pipe neither blocks the open nor passes for a file.
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(QFile::encodeName(path).constData(), kFlags);
     if (fd < 0 && errno == ENOENT) {
         const QString found = resolveCase(path);
         if (found != path)
-            fd = ::open(QFile::encodeName(found).constData(), O_RDONLY | O_CLOEXEC);
+            fd = ::open(QFile::encodeName(found).constData(), kFlags);
     }
     if (fd < 0)
         return std::nullopt;
@@ -106,6 +114,11 @@ std::optional<QByteArray> readFirstLine(const QString &path)
         const qint64 n = read(chunk, qMin(qsizetype(sizeof chunk), kFirstLineLimit - line.size()));
         if (n < 0 && first)
             return std::nullopt; // a folder, or unreadable
+#ifdef Q_OS_UNIX
+        struct stat st;
+        if (n == 0 && first && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)))
+            return std::nullopt; // nothing to read, and no file: a pipe or a device
+#endif
         if (n <= 0)
             return line;
         if (const void *cr = memchr(chunk, '\r', size_t(n))) {
@@ -115,6 +128,24 @@ std::optional<QByteArray> readFirstLine(const QString &path)
         line.append(chunk, n);
     }
     return line;
+}
+
+QList<std::optional<QByteArray>> readFirstLines(const QString &folder, const QStringList &names)
+{
+    // Enough readers to keep a file server busy; each takes the next file.
+    constexpr qsizetype kReaders = 8;
+    QList<std::optional<QByteArray>> lines(names.size());
+    std::optional<QByteArray> *out = lines.data(); // detached once, before the readers start
+    std::atomic<qsizetype> next = 0;
+    const auto read = [&] {
+        for (qsizetype i; (i = next++) < names.size();)
+            out[i] = readFirstLine(folder + names[i]);
+    };
+    std::vector<std::jthread> readers;
+    for (qsizetype k = 1; k < std::min(kReaders, names.size()); ++k)
+        readers.emplace_back(read);
+    read();
+    return lines;
 }
 
 QStringList decodeLines(QByteArrayView data)

@@ -42,8 +42,12 @@ constexpr qsizetype kFirstLineLimit = 4096;
 
 // The first line of a file, without its end, read no further than needed
 // and at most kFirstLineLimit bytes of it; nothing when the file cannot be
-// opened for reading.
+// opened for reading or is no file (a folder, a pipe).
 std::optional<QByteArray> readFirstLine(const QString &path);
+// readFirstLine of folder + each name, in the names' order. Several files are
+// read at once: on a network share each open and read waits for the server,
+// and thousands of them in a row are seconds.
+QList<std::optional<QByteArray>> readFirstLines(const QString &folder, const QStringList &names);
 
 // Every line of Windows-1252 bytes, decoded.
 QStringList decodeLines(QByteArrayView data);

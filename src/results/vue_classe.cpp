@@ -6,7 +6,6 @@
 #include "exercise/exercice.h"
 #include "groups/reglages.h"
 #include "platform/codepage.h"
-#include "platform/fsnames.h"
 #include "platform/lines.h"
 #include "signin/groupes.h"
 
@@ -252,19 +251,10 @@ VueClasse construire_vue_classe(const Fiches &fiches, const QStringList &entrees
 VueClasse lire_vue_classe(const EtatPartage &etat, int groupe)
 {
     const Fiches fiches = lire_liste_eleves(fichier_liste_eleves(etat, groupe)).value_or(Fiches{});
-    QStringList entrees;
-    if (const std::optional<QByteArray> liste = readWholeFile(fichier_liste_exercices(etat, groupe))) {
-        // The entries whose exercise file is there, as the settings window
-        // keeps them; one listing of the folder rather than a probe each.
-        QSet<QString> presents;
-        for (const QString &nom : listMatching(dossier_exercices(etat) + u'/', u"*"))
-            presents.insert(nom.toUpper());
-        entrees = lire_liste_depuis(*liste, [&](const QString &e) {
-                      return fichier_de_l_entree(etat, entree_lue(e)) && presents.contains(nom_de_l_entree(e).toUpper());
-                  }).entrees;
-    } else {
-        entrees = lignes(lister_entrees(etat));
-    }
+    // The entries whose exercise file is there, as the settings window keeps
+    // them, or the whole folder without a list file.
+    const std::optional<ListeExercices> liste = lire_liste_exercices(etat, fichier_liste_exercices(etat, groupe));
+    const QStringList entrees = liste ? liste->entrees : lignes(lister_entrees(etat));
     return construire_vue_classe(fiches, entrees, [&](int k) {
         return lire_resultats(etat.chemin_bilan + fichier_resultats_eleve(etat, groupe, k));
     });

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 using namespace velm;
 
 class TestReglages : public QObject {
@@ -129,6 +131,8 @@ private slots:
         QTest::newRow("missing exercise dropped")
             << "11\r\n" + QByteArray("Parti").leftJustified(45) + "GONE.TRO\r\n" + b << 1 << 1
             << QStringList{QString::fromLatin1(b)};
+        QTest::newRow("folder dropped") << "11\r\n" + QByteArray("Dossier").leftJustified(45) + "SUB\r\n" + b << 1
+                                        << 1 << QStringList{QString::fromLatin1(b)};
         // Names that are not bare never open anything outside the folder.
         QTest::newRow("names not bare")
             << "11\r\n" + QByteArray("x").leftJustified(45) + "../ressourc/VELM.TXT\r\n"
@@ -212,6 +216,9 @@ private slots:
         ecrire(dossier + "vide.tro", "");
         ecrire(dossier + "notes.txt", "Pas un exercice\r\n");
         QVERIFY(QDir().mkpath(dossier + "dossier.tro"));
+        // Neither what a link to a folder nor a pipe is: no title to read.
+        QVERIFY(QFile::link(dossier + "dossier.tro", dossier + "lien.tro"));
+        QVERIFY(::mkfifo(QFile::encodeName(dossier + "tube.tro").constData(), 0600) == 0);
         QList<Entree> reelles = lister_entrees(a.etat);
         trier_entrees(reelles);
         const QStringList attendues = {cadrer_gauche(u"", 45) + "VIDE.TRO", QString(45, u'L') + "LONG.TRO",

@@ -18,6 +18,7 @@
 #include <iconv.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/stat.h>
 #endif
 
 using namespace velm;
@@ -149,6 +150,18 @@ private slots:
         QVERIFY(QFile::link(d + "gone", d + "casse.tro"));
         ecrire(d + "été.tro", "x");
         QCOMPARE(listMatching(d, u"*.tro"), (QStringList{"abcd.tro", "lien.tro", "MOPA.tro", "Zeta.TRO", "été.tro"}));
+        // Without a probe per name, links stay whatever they point to, and
+        // so does a pipe; the reader of first lines leaves them out.
+        QVERIFY(::mkfifo(QFile::encodeName(d + "tube.tro").constData(), 0600) == 0);
+        QCOMPARE(listMatching(d, u"*.tro", Entries::NotFolders),
+                 (QStringList{"abcd.tro", "casse.tro", "lien.tro", "MOPA.tro", "tube.tro", "vers_dossier.tro", "Zeta.TRO",
+                              "été.tro"}));
+        QCOMPARE(readFirstLines(d, {"vers_dossier.tro", "casse.tro", "tube.tro", "lien.tro", "vide.tro"}),
+                 (QList<std::optional<QByteArray>>{std::nullopt, std::nullopt, std::nullopt, QByteArray("x"),
+                                                   std::nullopt}));
+        ecrire(d + "vide.tro", "");
+        QCOMPARE(readFirstLine(d + "vide.tro"), std::optional(QByteArray()));
+        QVERIFY(QFile::remove(d + "tube.tro") && QFile::remove(d + "vide.tro"));
         QCOMPARE(readFirstLine(d + "sub.tro"), std::nullopt);
         QCOMPARE(readFirstLine(d + "ÉTÉ.TRO"), std::optional(QByteArray("x")));
         for (const char *name : {"lien.tro", "vers_dossier.tro", "casse.tro", "été.tro"})

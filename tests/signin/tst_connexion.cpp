@@ -237,6 +237,49 @@ private slots:
         QCOMPARE(entrees, QStringList{cadrer_gauche(u"Le chat", 45) + "CHAT.TRO"});
     }
 
+    // The list is checked against one listing of the folder; an exercise
+    // gone between the list and the pupil's choice starts nothing, since its
+    // file is probed again before it opens.
+    void exerciseGoneBeforeItOpens()
+    {
+        Fenetre w;
+        ecrire_exercices(w.etat);
+        ecrire(fichier_liste_exercices(w.etat, 0),
+               "00\r\n" + toCp1252(cadrer_gauche(u"Le chat", 45)) + "CHAT.TRO\r\n"
+                   + toCp1252(cadrer_gauche(u"Les zèbres", 45)) + "ZEBRE.TRO\r\n");
+        w.demarrer();
+        QStringList entrees;
+        QPointer<QTimer> attente;
+        bool autre_fenetre = false; // the exercise window, or a message
+        quand_modal(
+            [&](QWidget *fenetre) {
+                auto *o = static_cast<ouvrir *>(fenetre);
+                for (int i = 0; i < o->Liste_disponibles->count(); ++i)
+                    entrees.append(o->Liste_disponibles->item(i)->text());
+                QFile::remove(dossier_exercices(w.etat) + QStringLiteral("/zebre.tro"));
+                o->Liste_disponibles->setCurrentRow(1);
+                QTest::keyClick(o->Liste_disponibles, Qt::Key_Return);
+                attente = quand_modal([&](QWidget *autre) {
+                    autre_fenetre = true;
+                    if (auto *d = qobject_cast<QDialog *>(autre))
+                        d->reject();
+                    else
+                        autre->close();
+                });
+            },
+            QStringLiteral("ouvrir"));
+        w.clic(0);
+        w.clic(0);
+        delete attente;
+        QCOMPARE(entrees, (QStringList{cadrer_gauche(u"Le chat", 45) + "CHAT.TRO",
+                                       cadrer_gauche(u"Les zèbres", 45) + "ZEBRE.TRO"}));
+        QVERIFY(!QFile::exists(dossier_exercices(w.etat) + QStringLiteral("/zebre.tro")));
+        QVERIFY(!autre_fenetre);
+        QVERIFY(!QFile::exists(w.etat.chemin_bilan + "EXO_0000.DAT"));
+        QCOMPARE(w.f->num_eleve, -1);
+        QVERIFY(w.f->support_noms->isVisible());
+    }
+
     void emptyFolderOpensAnEmptyList()
     {
         Fenetre w;
