@@ -53,13 +53,13 @@ void playSamples(const Wave &wave)
     const Pulse *p = pulse();
     if (!p)
         return;
-    pa_sample_spec spec{};
-    spec.format = wave.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    spec.rate = quint32(wave.sampleRate);
-    spec.channels = quint8(wave.channels);
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = wave.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    sampleFormat.rate = quint32(wave.sampleRate);
+    sampleFormat.channels = quint8(wave.channels);
     int error = 0;
     pa_simple *stream =
-        p->open(nullptr, "VELM", PA_STREAM_PLAYBACK, nullptr, "VELM", &spec, nullptr, nullptr, &error);
+        p->open(nullptr, "VELM", PA_STREAM_PLAYBACK, nullptr, "VELM", &sampleFormat, nullptr, nullptr, &error);
     if (!stream)
         return;
     if (p->write(stream, wave.samples.constData(), size_t(wave.samples.size()), &error) == 0)
