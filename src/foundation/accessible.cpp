@@ -6,14 +6,43 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <functional>
+
 namespace velm {
 namespace {
 
 const char kMasque[] = "velm_masque_accessible";
 
-class BoutonAccessible final : public QAccessibleWidget {
+// A control read as a push button or a link, whose press action does what
+// Space or a click does.
+class Pressable : public QAccessibleWidget {
 public:
-    BoutonAccessible(QWidget *w, BoutonPeint *b) : QAccessibleWidget(w, QAccessible::Button), bouton_(b) {}
+    Pressable(QWidget *w, QAccessible::Role role, std::function<void()> presser)
+        : QAccessibleWidget(w, role), presser_(std::move(presser))
+    {
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            presser_();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    std::function<void()> presser_;
+};
+
+class BoutonAccessible final : public Pressable {
+public:
+    BoutonAccessible(QWidget *w, BoutonPeint *b) : Pressable(w, QAccessible::Button, [b] { b->presser(); }), bouton_(b)
+    {
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -26,42 +55,20 @@ public:
         s.selected = bouton_->selectionne();
         return s;
     }
-    QStringList actionNames() const override
-    {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString &action) override
-    {
-        if (action == pressAction())
-            bouton_->presser();
-        else
-            QAccessibleWidget::doAction(action);
-    }
 
 private:
     BoutonPeint *bouton_;
 };
 
-class LienAccessible final : public QAccessibleWidget {
+class LienAccessible final : public Pressable {
 public:
-    explicit LienAccessible(EtiquetteLien *w) : QAccessibleWidget(w, QAccessible::Link), lien_(w) {}
+    explicit LienAccessible(EtiquetteLien *w) : Pressable(w, QAccessible::Link, [w] { w->ouvrir(); }), lien_(w) {}
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
             return lien_->text().simplified();
         return QAccessibleWidget::text(t);
-    }
-    QStringList actionNames() const override
-    {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString &action) override
-    {
-        if (action == pressAction())
-            lien_->ouvrir();
-        else
-            QAccessibleWidget::doAction(action);
     }
 
 private:

@@ -119,6 +119,14 @@ def touches(*noms):
     time.sleep(0.3)
 
 
+def confirme(principale, bouton):
+    """Presses a teacher's button and answers Yes to its question."""
+    appuyer(trouver(principale, pyatspi.ROLE_PUSH_BUTTON, bouton))
+    question = fenetre("VELM", pyatspi.ROLE_ALERT)
+    verifier(question)
+    appuyer(trouver(question, pyatspi.ROLE_PUSH_BUTTON, "Oui"))
+
+
 def premier_depart():
     # A first start asks whether to open the new group's settings.
     question = fenetre("VELM", pyatspi.ROLE_ALERT)
@@ -147,9 +155,7 @@ def eleve():
 
 def enseignant():
     principale = fenetre("VELM", pyatspi.ROLE_FRAME)
-    appuyer(trouver(principale, pyatspi.ROLE_PUSH_BUTTON, "Réglages"))
-    question = fenetre("VELM", pyatspi.ROLE_ALERT)
-    appuyer(trouver(question, pyatspi.ROLE_PUSH_BUTTON, "Oui"))
+    confirme(principale, "Réglages")
     reglages = fenetre("Réglages du groupe")
     verifier(reglages)
     appuyer(trouver(reglages, pyatspi.ROLE_PUSH_BUTTON, "Nouveau"))
@@ -169,10 +175,7 @@ def resultats():
     eleve = fenetre("Résultats")
     verifier(eleve)
     appuyer(trouver(eleve, pyatspi.ROLE_PUSH_BUTTON, "Fermer"))
-    appuyer(trouver(principale, pyatspi.ROLE_PUSH_BUTTON, "Résultats de la classe"))
-    question = fenetre("VELM", pyatspi.ROLE_ALERT)
-    verifier(question)
-    appuyer(trouver(question, pyatspi.ROLE_PUSH_BUTTON, "Oui"))
+    confirme(principale, "Résultats de la classe")
     classe = fenetre("Résultats de la classe")
     verifier(classe)
     appuyer(trouver(classe, pyatspi.ROLE_PUSH_BUTTON, "Progrès"))

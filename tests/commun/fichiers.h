@@ -1,6 +1,12 @@
 #pragma once
+#include "exercise/exercice.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <initializer_list>
+#include <utility>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -19,6 +25,16 @@ inline void ecrire(const QString &chemin, const QByteArray &contenu)
     QFile f(chemin);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(contenu), contenu.size());
+}
+
+// Exercise files, by name and bytes, in the installation's exercise folder.
+inline void ecrire_exercices(const velm::EtatPartage &etat,
+                             std::initializer_list<std::pair<const char *, QByteArray>> fichiers)
+{
+    const QString d = velm::dossier_exercices(etat) + u'/';
+    QDir().mkpath(d);
+    for (const auto &[nom, contenu] : fichiers)
+        ecrire(d + QString::fromLatin1(nom), contenu);
 }
 
 // An 18-byte roster record as it must stand on disk: the name in 15 bytes,

@@ -39,10 +39,8 @@ const QString kPresser = QAccessibleActionInterface::pressAction();
 
 void ecrire_exercices(const EtatPartage &etat)
 {
-    const QString d = dossier_exercices(etat) + u'/';
-    QDir().mkpath(d);
-    ecrire(d + "lune.tro", "La lune\r\nLa <lune> brille dans le <ciel> noir.\r\n@LE\r\n");
-    ecrire(d + "chat.tro", "Le chat\r\nLe <chat> dort.\r\n");
+    ::ecrire_exercices(etat, {{"lune.tro", "La lune\r\nLa <lune> brille dans le <ciel> noir.\r\n@LE\r\n"},
+                              {"chat.tro", "Le chat\r\nLe <chat> dort.\r\n"}});
 }
 
 // One window of each kind, on its own temporary installation.

@@ -103,10 +103,8 @@ Qt::Key lettre(const QAction *a)
 
 void ecrire_exercices(const EtatPartage &etat)
 {
-    const QString d = dossier_exercices(etat) + u'/';
-    QDir().mkpath(d);
-    ecrire(d + "nino.tro", "El ni\xf1o\r\nEl <ni\xf1o> come <pan>.\r\n@LE\r\n");
-    ecrire(d + "gato.tro", "El gato\r\nEl <gato> duerme.\r\n@LE\r\n");
+    ::ecrire_exercices(etat, {{"nino.tro", "El ni\xf1o\r\nEl <ni\xf1o> come <pan>.\r\n@LE\r\n"},
+                              {"gato.tro", "El gato\r\nEl <gato> duerme.\r\n@LE\r\n"}});
 }
 
 struct Poste {

@@ -31,11 +31,9 @@ namespace {
 // Three exercises in the exercises folder.
 void ecrire_exercices(const EtatPartage &etat)
 {
-    const QString d = dossier_exercices(etat) + u'/';
-    QDir().mkpath(d);
-    ecrire(d + "zebre.tro", "Les z\xe8""bres\r\nLe <z\xe8""bre> a des rayures.\r\n");
-    ecrire(d + "CHAT.TRO", "Le chat\r\nLe <chat> dort.\r\n");
-    ecrire(d + "lune.tro", "\"La lune\"\r\nLa <lune> brille.\r\n");
+    ::ecrire_exercices(etat, {{"zebre.tro", "Les z\xe8""bres\r\nLe <z\xe8""bre> a des rayures.\r\n"},
+                              {"CHAT.TRO", "Le chat\r\nLe <chat> dort.\r\n"},
+                              {"lune.tro", "\"La lune\"\r\nLa <lune> brille.\r\n"}});
 }
 
 // Answers the exercise window: types the answer, checks, quits.
