@@ -9,6 +9,7 @@
 #include "foundation/messages.h"
 #include "groups/impression.h"
 #include "groups/reglages.h"
+#include "platform/screen.h"
 #include "results/progres.h"
 
 #include <QAbstractTableModel>
@@ -101,6 +102,9 @@ public:
     {
         if (role == Qt::SizeHintRole && orientation == Qt::Horizontal)
             return entete;
+        // A title wider than its column shows its start; its hint holds it whole.
+        if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal)
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
             return {};
         if (orientation == Qt::Vertical) {
@@ -299,6 +303,17 @@ resultats_classe::resultats_classe(EtatPartage &etat, QWidget *parent)
     connect(btn_exporter, &QPushButton::clicked, this, &resultats_classe::exporter);
     connect(btn_imprimer, &QPushButton::clicked, this, &resultats_classe::imprimer);
     connect(btn_fermer, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Opens with every pupil and exercise in view when the screen holds
+    // them: the grid's own hint shows a handful of cells.
+    const int rang = grille->verticalHeader()->defaultSectionSize();
+    const QSize grille_entiere(grille->verticalHeader()->minimumWidth() + modele_->columnCount() * largeur,
+                               modele_->entete.height() + modele_->rowCount() * rang);
+    const QSize voulue = grille_entiere + QSize(2 * grille->frameWidth() + rang, 2 * grille->frameWidth());
+    const QMargins marges = page->contentsMargins();
+    const QSize taille(qMax(sizeHint().width(), voulue.width() + marges.left() + marges.right()),
+                       sizeHint().height() + qMax(0, voulue.height() - grille->sizeHint().height()));
+    resize(taille.boundedTo(screenArea().size() * 9 / 10));
 
     grille->setCurrentIndex(modele_->index(0, 0));
     grille->setFocus();
