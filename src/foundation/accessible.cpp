@@ -15,9 +15,9 @@ const char kMasque[] = "velm_masque_accessible";
 
 // A control read as a push button or a link, whose press action does what
 // Space or a click does.
-class Pressable : public QAccessibleWidget {
+class ControleAppuyable : public QAccessibleWidget {
 public:
-    Pressable(QWidget *w, QAccessible::Role role, std::function<void()> presser)
+    ControleAppuyable(QWidget *w, QAccessible::Role role, std::function<void()> presser)
         : QAccessibleWidget(w, role), presser_(std::move(presser))
     {
     }
@@ -38,9 +38,10 @@ private:
     std::function<void()> presser_;
 };
 
-class BoutonAccessible final : public Pressable {
+class BoutonAccessible final : public ControleAppuyable {
 public:
-    BoutonAccessible(QWidget *w, BoutonPeint *b) : Pressable(w, QAccessible::Button, [b] { b->presser(); }), bouton_(b)
+    BoutonAccessible(QWidget *w, BoutonPeint *b)
+        : ControleAppuyable(w, QAccessible::Button, [b] { b->presser(); }), bouton_(b)
     {
     }
 
@@ -60,9 +61,12 @@ private:
     BoutonPeint *bouton_;
 };
 
-class LienAccessible final : public Pressable {
+class LienAccessible final : public ControleAppuyable {
 public:
-    explicit LienAccessible(EtiquetteLien *w) : Pressable(w, QAccessible::Link, [w] { w->ouvrir(); }), lien_(w) {}
+    explicit LienAccessible(EtiquetteLien *w)
+        : ControleAppuyable(w, QAccessible::Link, [w] { w->ouvrir(); }), lien_(w)
+    {
+    }
 
     QString text(QAccessible::Text t) const override
     {
