@@ -28,8 +28,9 @@ public:
     }
 };
 
-// Signs Hugo (slot 1 of group 1) in at every iteration.
-inline void mesurer_connexion(benchmark::State &state, velm::EtatPartage &etat)
+// Signs Hugo (slot 1 of group 1) in at every iteration; `premiere` forgets
+// the exercise titles read before, as at the first sign-in after start.
+inline void mesurer_connexion(benchmark::State &state, velm::EtatPartage &etat, bool premiere = false)
 {
     velm::Choix_elv f(etat);
     f.show();
@@ -38,6 +39,8 @@ inline void mesurer_connexion(benchmark::State &state, velm::EtatPartage &etat)
     qApp->installEventFilter(&ferme);
     for (auto _ : state) {
         emit f.btn_nom[1]->appui(Qt::LeftButton); // selects
+        if (premiere)
+            etat.titres_exercices.clear();
         ferme.horloge.start();
         emit f.btn_nom[1]->appui(Qt::LeftButton); // signs in
         state.SetIterationTime(ferme.secondes);

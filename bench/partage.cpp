@@ -1,9 +1,10 @@
 // A pupil's sign-in on a folder of 2,000 exercises kept on a network share
 // (sshfs on loopback, mounted by the caller at VELM_PARTAGE_A) against the
 // same on a local folder, in one run: the second click on a name up to the
-// exercise list window shown. Without a list file every exercise's title is
-// read; with the group's list file naming all 2,000, the list is checked
-// against the folder. Each file-system call is a round trip on the share:
+// exercise list window shown. Without a list file the folder is listed and
+// the titles read before are shown (read again behind the window); the first
+// sign-in after start reads every title. With the group's list file naming
+// all 2,000, the list is checked against the folder. Each file-system call is a round trip on the share:
 // `strace -c -f` over one case counts them.
 #include "commun/appli.h"
 #include "connexion.h"
@@ -77,6 +78,16 @@ void ConnexionPartage(benchmark::State &state)
     velm_bench::mesurer_connexion(state, partagees().appli->etat);
 }
 
+void PremiereConnexionLocale(benchmark::State &state)
+{
+    velm_bench::mesurer_connexion(state, locales().appli->etat, true);
+}
+
+void PremiereConnexionPartage(benchmark::State &state)
+{
+    velm_bench::mesurer_connexion(state, partagees().appli->etat, true);
+}
+
 void ConnexionListeLocale(benchmark::State &state)
 {
     avec_liste(state, locales().appli->etat);
@@ -89,6 +100,8 @@ void ConnexionListePartage(benchmark::State &state)
 
 BENCHMARK(ConnexionLocale)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(ConnexionPartage)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(PremiereConnexionLocale)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(PremiereConnexionPartage)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(ConnexionListeLocale)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(ConnexionListePartage)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 
@@ -104,5 +117,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     return velm_bench::run(argc, argv,
                            {{"ConnexionPartage", "ConnexionLocale", "<= 3x", 3},
+                            {"PremiereConnexionPartage", "PremiereConnexionLocale", "report", 0},
                             {"ConnexionListePartage", "ConnexionListeLocale", "<= 3x", 3}});
 }

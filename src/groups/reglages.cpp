@@ -172,19 +172,27 @@ QString entree_exercice(QStringView titre, QStringView nom_fichier)
     return cadrer_gauche(oter_caractere(titre, u'"'), 45) + nom_fichier.toString().toUpper();
 }
 
-QList<Entree> lister_entrees(const EtatPartage &etat)
+QStringList noms_exercices(const EtatPartage &etat)
 {
-    const QString dossier = dossier_exercices(etat) + u'/';
     // Each name is opened anyway, which leaves out what is no file: the
     // listing probes none (on a share every probe waits for the server).
-    const QStringList noms = listMatching(dossier, etat.libelle_fichier(808), Entries::NotFolders);
-    const QList<std::optional<QByteArray>> titres = readFirstLines(dossier, noms);
+    return listMatching(dossier_exercices(etat) + u'/', etat.libelle_fichier(808), Entries::NotFolders);
+}
+
+QList<Entree> entrees_des_titres(const QStringList &noms, const QList<std::optional<QByteArray>> &titres)
+{
     QList<Entree> entrees;
     for (qsizetype i = 0; i < noms.size(); ++i) {
         if (titres[i])
             entrees.append({entree_exercice(fromCp1252(*titres[i]), noms[i]), noms[i]});
     }
     return entrees;
+}
+
+QList<Entree> lister_entrees(const EtatPartage &etat)
+{
+    const QStringList noms = noms_exercices(etat);
+    return entrees_des_titres(noms, readFirstLines(dossier_exercices(etat) + u'/', noms));
 }
 
 QList<Entree> remplir_source(const EtatPartage &etat, const QStringList &retenus)

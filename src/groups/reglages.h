@@ -62,6 +62,7 @@ QString nom_de_l_entree(QStringView entree);
 struct Entree {
     QString ligne;
     QString fichier;
+    bool operator==(const Entree &) const = default;
 };
 // An entry read from a list file stands for the name its line holds.
 Entree entree_lue(const QString &ligne);
@@ -82,6 +83,10 @@ bool ecrire_liste_exercices(const EtatPartage &etat, int num, const Options &opt
 // The title without double quotes in 45 columns, then the file name in
 // upper case.
 QString entree_exercice(QStringView titre, QStringView nom_fichier);
+// The exercise files of the folder, as a listing names them now.
+QStringList noms_exercices(const EtatPartage &etat);
+// An entry for each file whose first line could be read, in the names' order.
+QList<Entree> entrees_des_titres(const QStringList &noms, const QList<std::optional<QByteArray>> &titres);
 // An entry for every readable exercise file of the folder, in folder order.
 QList<Entree> lister_entrees(const EtatPartage &etat);
 // The entries of the folder not found in the chosen list (sorted without

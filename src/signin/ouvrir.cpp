@@ -1,11 +1,13 @@
 #include "signin/ouvrir.h"
 
+#include "exercise/exercice.h"
 #include "foundation/conseils.h"
 #include "foundation/etat_partage.h"
 #include "foundation/formes.h"
 #include "foundation/global_ui.h"
 #include "foundation/label_bouton.h"
 #include "groups/reglages.h"
+#include "platform/lines.h"
 #include "platform/palette.h"
 #include "platform/twips.h"
 
@@ -13,14 +15,41 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 
 namespace velm {
 namespace {
 
-QList<Entree> lister_avec_sablier(const EtatPartage &etat)
+// The titles to sign in on next time: those of the files listed, no others.
+void retenir(EtatPartage &etat, const QStringList &noms, const QList<std::optional<QByteArray>> &titres)
+{
+    etat.titres_exercices.clear();
+    for (qsizetype i = 0; i < noms.size(); ++i)
+        etat.titres_exercices.insert(noms[i], titres[i]);
+}
+
+// The folder's entries on the titles read before: only files new since then
+// are read now. `a_relire` gets the names when some titles came from memory.
+QList<Entree> lister_connus(EtatPartage &etat, QStringList &a_relire)
 {
     Sablier sablier;
-    return lister_entrees(etat);
+    const QStringList noms = noms_exercices(etat);
+    QStringList nouveaux;
+    for (const QString &nom : noms) {
+        if (!etat.titres_exercices.contains(nom))
+            nouveaux.append(nom);
+    }
+    const QList<std::optional<QByteArray>> lus = readFirstLines(dossier_exercices(etat) + u'/', nouveaux);
+    for (qsizetype i = 0; i < nouveaux.size(); ++i)
+        etat.titres_exercices.insert(nouveaux[i], lus[i]);
+    QList<std::optional<QByteArray>> titres;
+    titres.reserve(noms.size());
+    for (const QString &nom : noms)
+        titres.append(etat.titres_exercices.value(nom));
+    retenir(etat, noms, titres);
+    if (nouveaux.size() < noms.size())
+        a_relire = noms;
+    return entrees_des_titres(noms, titres);
 }
 
 } // namespace
@@ -38,17 +67,21 @@ QString ouvrir::choisir(EtatPartage &etat, QWidget *parent)
     }
     // Without a list file, or in its place, the whole folder; after a
     // fallback always in the window.
+    QStringList a_relire;
     if (entrees.isEmpty())
-        entrees = lister_avec_sablier(etat);
+        entrees = lister_connus(etat, a_relire);
     if (entrees.size() == 1 && !repli)
         return entrees.first().fichier;
     ouvrir fenetre(etat, entrees, parent);
+    if (!a_relire.isEmpty())
+        fenetre.relire(a_relire);
     fenetre.exec();
     return fenetre.choix();
 }
 
 ouvrir::ouvrir(EtatPartage &etat, const QList<Entree> &entrees, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      etat_(etat)
 {
     setObjectName(QStringLiteral("ouvrir"));
     setWindowTitle(etat.libelle(300) + QStringLiteral(" - ") + etat.nom_eleve);
@@ -65,13 +98,7 @@ ouvrir::ouvrir(EtatPartage &etat, const QList<Entree> &entrees, QWidget *parent)
     Liste_disponibles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Liste_disponibles->setTextElideMode(Qt::ElideNone);
     Liste_disponibles->setUniformItemSizes(true); // one line each: no measuring of every entry
-    QList<Entree> triees = entrees;
-    trier_entrees(triees);
-    for (const Entree &e : std::as_const(triees)) {
-        auto *item = new QListWidgetItem(e.ligne, Liste_disponibles);
-        item->setData(Qt::AccessibleTextRole, entree_parlee(e.ligne));
-        fichiers_.append(e.fichier);
-    }
+    remplir(entrees);
     // A press on an entry starts it; the arrows only browse, Return starts.
     connect(Liste_disponibles, &QAbstractItemView::pressed, this, &ouvrir::choisir_entree);
 
@@ -88,6 +115,46 @@ ouvrir::ouvrir(EtatPartage &etat, const QList<Entree> &entrees, QWidget *parent)
 
     Liste_disponibles->installEventFilter(this);
     centrer_sur_ecran(this);
+}
+
+void ouvrir::remplir(const QList<Entree> &entrees)
+{
+    entrees_ = entrees;
+    // Refilled under the pupil's eyes: the chosen entry and the scroll stay.
+    const QList<QListWidgetItem *> choisis = Liste_disponibles->selectedItems();
+    const QString choisi = choisis.isEmpty() ? QString() : fichiers_.value(Liste_disponibles->row(choisis.first()));
+    const int defilement = Liste_disponibles->verticalScrollBar()->value();
+    Liste_disponibles->clear();
+    fichiers_.clear();
+    QList<Entree> triees = entrees;
+    trier_entrees(triees);
+    for (const Entree &e : std::as_const(triees)) {
+        auto *item = new QListWidgetItem(e.ligne, Liste_disponibles);
+        item->setData(Qt::AccessibleTextRole, entree_parlee(e.ligne));
+        fichiers_.append(e.fichier);
+    }
+    if (const qsizetype rang = choisi.isEmpty() ? -1 : fichiers_.indexOf(choisi); rang >= 0)
+        Liste_disponibles->setCurrentRow(int(rang));
+    Liste_disponibles->verticalScrollBar()->setValue(defilement);
+}
+
+void ouvrir::relire(const QStringList &noms)
+{
+    noms_relus_ = noms;
+    relecture_ = std::jthread([this, dossier = dossier_exercices(etat_) + u'/'] {
+        titres_relus_ = readFirstLines(dossier, noms_relus_);
+        QMetaObject::invokeMethod(this, &ouvrir::relecture_finie, Qt::QueuedConnection);
+    });
+}
+
+void ouvrir::relecture_finie()
+{
+    if (!relecture_.joinable())
+        return;
+    relecture_.join();
+    retenir(etat_, noms_relus_, titres_relus_);
+    if (const QList<Entree> lues = entrees_des_titres(noms_relus_, titres_relus_); lues != entrees_)
+        remplir(lues);
 }
 
 bool ouvrir::eventFilter(QObject *watched, QEvent *event)
@@ -118,6 +185,8 @@ void ouvrir::choisir_entree(const QModelIndex &index)
 
 void ouvrir::done(int resultat)
 {
+    // The titles read behind the list are kept even when the pupil was quicker.
+    relecture_finie();
     if (resultat != Accepted)
         choix_.clear();
     hide();

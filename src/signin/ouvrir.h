@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <optional>
+#include <thread>
+
 class QLabel;
 class QListWidget;
 class QModelIndex;
@@ -37,10 +40,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void remplir(const QList<Entree> &entrees);
+    // Reads the first lines of these files again behind the window; the list
+    // takes what changed, and the titles are kept for the next sign-in.
+    void relire(const QStringList &noms);
+    void relecture_finie();
     void choisir_entree(const QModelIndex &index);
 
+    EtatPartage &etat_;
+    QList<Entree> entrees_;  // as shown, before sorting
     QStringList fichiers_; // the file of each row, as the folder names it
     QString choix_;
+    QStringList noms_relus_;
+    QList<std::optional<QByteArray>> titres_relus_;
+    std::jthread relecture_;
 };
 
 } // namespace velm

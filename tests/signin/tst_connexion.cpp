@@ -74,6 +74,21 @@ void choisir_dans_la_liste(int ligne, QStringList *entrees = nullptr, QString *t
         QStringLiteral("ouvrir"));
 }
 
+// Calls `vue` with the exercise list window as it is shown.
+class PremiereVue : public QObject {
+public:
+    explicit PremiereVue(std::function<void(QObject *)> vue) : vue_(std::move(vue)) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == QStringLiteral("ouvrir"))
+            vue_(o);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *)> vue_;
+};
+
 struct Fenetre {
     AppliTemporaire appli;
     EtatPartage &etat = appli.etat;
@@ -667,6 +682,64 @@ private slots:
         QCOMPARE(ouvrir::choisir(a.etat, nullptr), QStringLiteral("chat.TRO"));
         QCOMPARE(vus, (QStringList{cadrer_gauche(u"Le chat", 45) + "CHAT.TRO",
                                    cadrer_gauche(u"Un chat", 45) + "CHAT.TRO"}));
+    }
+
+    // A later sign-in shows the titles read before at once: files added or
+    // removed since show as they are, and a title changed in place is taken
+    // when the folder has been read again behind the list, keeping the
+    // pupil's choice; a pupil quicker than that reading still leaves its
+    // titles for the next sign-in.
+    void titlesReadAgainBehindTheList()
+    {
+        AppliTemporaire a;
+        ::ecrire_exercices(a.etat, {{"chat.tro", "Le chat\r\n"}, {"lune.tro", "La lune\r\n"}});
+        const QString d = dossier_exercices(a.etat) + u'/';
+        const auto ligne = [](const char16_t *titre, const char *nom) {
+            return cadrer_gauche(titre, 45) + QLatin1StringView(nom);
+        };
+        const auto entrees = [](ouvrir *o) {
+            QStringList l;
+            for (int i = 0; i < o->Liste_disponibles->count(); ++i)
+                l << o->Liste_disponibles->item(i)->text();
+            return l;
+        };
+        // What the window shows first, before anything read behind it comes
+        // in (that waits for the event loop); `rang` is chosen right then.
+        QStringList vus;
+        int rang = -1;
+        const auto voir = [&](const std::function<void(ouvrir *)> &pendant) {
+            PremiereVue premiere([&](QObject *o) {
+                auto *fenetre = static_cast<ouvrir *>(o);
+                vus = entrees(fenetre);
+                if (rang >= 0)
+                    fenetre->Liste_disponibles->setCurrentRow(rang);
+            });
+            quand_modal([&](QWidget *w) { pendant(static_cast<ouvrir *>(w)); }, QStringLiteral("ouvrir"));
+            return ouvrir::choisir(a.etat, nullptr);
+        };
+
+        voir([](ouvrir *o) { o->reject(); });
+        QCOMPARE(vus, (QStringList{ligne(u"La lune", "LUNE.TRO"), ligne(u"Le chat", "CHAT.TRO")}));
+
+        ecrire(d + "chat.tro", "Un chat\r\n");
+        ecrire(d + "zebre.tro", "Les z\xe8""bres\r\n");
+        QVERIFY(QFile::remove(d + "lune.tro"));
+        QStringList relus;
+        rang = 1;
+        const QString choix = voir([&](ouvrir *o) {
+            QTRY_COMPARE(entrees(o).first(), ligne(u"Les zèbres", "ZEBRE.TRO"));
+            relus = entrees(o);
+            QTest::keyClick(o->Liste_disponibles, Qt::Key_Return);
+        });
+        QCOMPARE(vus, (QStringList{ligne(u"Le chat", "CHAT.TRO"), ligne(u"Les zèbres", "ZEBRE.TRO")}));
+        QCOMPARE(relus, (QStringList{ligne(u"Les zèbres", "ZEBRE.TRO"), ligne(u"Un chat", "CHAT.TRO")}));
+        QCOMPARE(choix, QStringLiteral("zebre.tro"));
+
+        rang = -1;
+        ecrire(d + "chat.tro", "Le chat noir\r\n");
+        voir([](ouvrir *o) { o->reject(); });
+        voir([](ouvrir *o) { o->reject(); });
+        QCOMPARE(vus, (QStringList{ligne(u"Le chat noir", "CHAT.TRO"), ligne(u"Les zèbres", "ZEBRE.TRO")}));
     }
 
     // The hint of a slot follows its state.
