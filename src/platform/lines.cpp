@@ -2,13 +2,9 @@
 
 #include "platform/codepage.h"
 #include "platform/fsnames.h"
+#include "platform/parallel.h"
 
 #include <QFile>
-
-#include <algorithm>
-#include <atomic>
-#include <thread>
-#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -132,19 +128,9 @@ std::optional<QByteArray> readFirstLine(const QString &path)
 
 QList<std::optional<QByteArray>> readFirstLines(const QString &folder, const QStringList &names)
 {
-    // Enough readers to keep a file server busy; each takes the next file.
-    constexpr qsizetype kReaders = 8;
     QList<std::optional<QByteArray>> lines(names.size());
     std::optional<QByteArray> *out = lines.data(); // detached once, before the readers start
-    std::atomic<qsizetype> next = 0;
-    const auto read = [&] {
-        for (qsizetype i; (i = next++) < names.size();)
-            out[i] = readFirstLine(folder + names[i]);
-    };
-    std::vector<std::jthread> readers;
-    for (qsizetype k = 1; k < std::min(kReaders, names.size()); ++k)
-        readers.emplace_back(read);
-    read();
+    forEachAtOnce(names.size(), kFileReaders, [&](qsizetype i) { out[i] = readFirstLine(folder + names[i]); });
     return lines;
 }
 

@@ -7,6 +7,7 @@
 #include "groups/reglages.h"
 #include "platform/codepage.h"
 #include "platform/lines.h"
+#include "platform/parallel.h"
 #include "signin/groupes.h"
 
 #include <QCollator>
@@ -15,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <span>
 
@@ -205,33 +207,42 @@ VueClasse construire_vue_classe(const Fiches &fiches, const QStringList &entrees
         eleve.numero = k;
         eleve.nom = fiches[k].nom;
         eleve.cellules.resize(vue.colonnes.size());
+        vue.eleves.append(std::move(eleve));
+    }
+    // No pupil's cells depend on another's: their files are read and matched
+    // at once, and only the damaged lines' counts meet.
+    std::atomic<int> illisibles = 0;
+    EleveClasse *eleves = vue.eleves.data(); // detached once, before the readers start
+    forEachAtOnce(vue.eleves.size(), kFileReaders, [&](qsizetype n) {
+        EleveClasse &eleve = eleves[n];
+        std::optional<QStringList> lignes = lire(eleve.numero);
+        if (!lignes)
+            return;
         QSet<QString> titres_autres;
         QString tampon;
-        if (std::optional<QStringList> lignes = lire(k)) {
-            eleve.essais.reserve(lignes->size());
-            eleve.suivants.reserve(lignes->size());
-            for (QString &l : *lignes) {
-                std::optional<Essai> e = lire_essai(std::move(l));
-                if (!e) {
-                    ++vue.illisibles;
-                    continue;
-                }
-                const int i = int(eleve.essais.size());
-                eleve.essais.append(std::move(*e));
-                eleve.suivants.append(-1);
-                const QStringView cle = cle_essai(eleve.essais.constLast(), tampon);
-                const auto trouve = par_titre.constFind(cle);
-                if (trouve == par_titre.cend()) {
-                    titres_autres.insert(cle.toString());
-                    ajouter(eleve, std::span(&autres, 1), i);
-                } else {
-                    ajouter(eleve, std::span(trouve->constData(), size_t(trouve->size())), i);
-                }
+        eleve.essais.reserve(lignes->size());
+        eleve.suivants.reserve(lignes->size());
+        for (QString &l : *lignes) {
+            std::optional<Essai> e = lire_essai(std::move(l));
+            if (!e) {
+                ++illisibles;
+                continue;
+            }
+            const int i = int(eleve.essais.size());
+            eleve.essais.append(std::move(*e));
+            eleve.suivants.append(-1);
+            const QStringView cle = cle_essai(eleve.essais.constLast(), tampon);
+            const auto trouve = par_titre.constFind(cle);
+            if (trouve == par_titre.cend()) {
+                titres_autres.insert(cle.toString());
+                ajouter(eleve, std::span(&autres, 1), i);
+            } else {
+                ajouter(eleve, std::span(trouve->constData(), size_t(trouve->size())), i);
             }
         }
         eleve.cellules[autres].titres = int(titres_autres.size());
-        vue.eleves.append(std::move(eleve));
-    }
+    });
+    vue.illisibles = illisibles;
 
     QList<double> meilleurs;
     for (int c = 0; c < vue.colonnes.size(); ++c) {

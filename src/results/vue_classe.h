@@ -87,6 +87,7 @@ struct VueClasse {
 };
 
 // The result lines of pupil `numero`; nothing when the file cannot be read.
+// Called for several pupils at once, from other threads.
 using LecteurResultats = std::function<std::optional<QStringList>(int numero)>;
 
 VueClasse construire_vue_classe(const Fiches &fiches, const QStringList &entrees, const LecteurResultats &lire);
