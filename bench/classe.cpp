@@ -1,7 +1,8 @@
 // The class overview: opening it on 44 pupils of 500 result lines each, with
 // 200 exercises in the list, up to its first paint, against reading the same
 // 44 files with the result reader alone; and the core value alone, built
-// from the same files, reported against the same reader.
+// from the same files, reported against the same reader; and, as the floor
+// of any such window, an empty grid of the same size shown and painted.
 #include "commun/appli.h"
 #include "commun/classe.h"
 #include "exercise/resultats.h"
@@ -9,7 +10,9 @@
 #include "ratio.h"
 #include "results/resultats_classe.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QTableView>
 
 namespace {
 
@@ -46,6 +49,25 @@ void VueClasse(benchmark::State &state)
         benchmark::DoNotOptimize(velm::lire_vue_classe(g.appli.etat, 0));
 }
 
+// 44 pupils and the class's row by 200 exercises and the others', all empty.
+class ModeleVide final : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex &) const override { return 45; }
+    int columnCount(const QModelIndex &) const override { return 201; }
+    QVariant data(const QModelIndex &, int) const override { return {}; }
+};
+
+void GrilleVide(benchmark::State &state)
+{
+    ModeleVide modele;
+    for (auto _ : state) {
+        QTableView w;
+        w.setModel(&modele);
+        w.resize(1280, 800);
+        velm_bench::montrer_et_attendre(w);
+    }
+}
+
 void LecteurResultats(benchmark::State &state)
 {
     Groupe &g = groupe();
@@ -58,6 +80,7 @@ void LecteurResultats(benchmark::State &state)
 
 BENCHMARK(FenetreClasse)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(VueClasse)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(GrilleVide)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LecteurResultats)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 } // namespace
@@ -67,5 +90,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return velm_bench::run(argc, argv, {{"FenetreClasse", "LecteurResultats", "<= 1.5x", 1.5},
-                            {"VueClasse", "LecteurResultats", "report only", 0}});
+                            {"VueClasse", "LecteurResultats", "report only", 0},
+                            {"GrilleVide", "LecteurResultats", "report only", 0}});
 }
