@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -28,9 +29,13 @@ public:
     }
 };
 
-// Signs Hugo (slot 1 of group 1) in at every iteration; `premiere` forgets
-// the exercise titles read before, as at the first sign-in after start.
-inline void mesurer_connexion(benchmark::State &state, velm::EtatPartage &etat, bool premiere = false)
+// The exercise titles at each sign-in: those read at the one before; none,
+// as at a first sign-in right after start; or none, but the class chosen a
+// while before, which reads them ahead.
+enum class Titres { Connus, Oublies, LusEnAvance };
+
+// Signs Hugo (slot 1 of group 1) in at every iteration.
+inline void mesurer_connexion(benchmark::State &state, velm::EtatPartage &etat, Titres titres = Titres::Connus)
 {
     velm::Choix_elv f(etat);
     f.show();
@@ -38,9 +43,13 @@ inline void mesurer_connexion(benchmark::State &state, velm::EtatPartage &etat, 
     FermeListe ferme;
     qApp->installEventFilter(&ferme);
     for (auto _ : state) {
-        emit f.btn_nom[1]->appui(Qt::LeftButton); // selects
-        if (premiere)
+        if (titres != Titres::Connus)
             etat.titres_exercices.clear();
+        if (titres == Titres::LusEnAvance) {
+            f.choisir_groupe(1);
+            QThread::sleep(2);
+        }
+        emit f.btn_nom[1]->appui(Qt::LeftButton); // selects
         ferme.horloge.start();
         emit f.btn_nom[1]->appui(Qt::LeftButton); // signs in
         state.SetIterationTime(ferme.secondes);

@@ -3,7 +3,8 @@
 // same on a local folder, in one run: the second click on a name up to the
 // exercise list window shown. Without a list file the folder is listed and
 // the titles read before are shown (read again behind the window); the first
-// sign-in after start reads every title. With the group's list file naming
+// sign-in right after start reads every title, unless choosing the class a
+// moment before has read them ahead. With the group's list file naming
 // all 2,000, the list is checked against the folder. Each file-system call is a round trip on the share:
 // `strace -c -f` over one case counts them.
 #include "commun/appli.h"
@@ -80,12 +81,22 @@ void ConnexionPartage(benchmark::State &state)
 
 void PremiereConnexionLocale(benchmark::State &state)
 {
-    velm_bench::mesurer_connexion(state, locales().appli->etat, true);
+    velm_bench::mesurer_connexion(state, locales().appli->etat, velm_bench::Titres::Oublies);
 }
 
 void PremiereConnexionPartage(benchmark::State &state)
 {
-    velm_bench::mesurer_connexion(state, partagees().appli->etat, true);
+    velm_bench::mesurer_connexion(state, partagees().appli->etat, velm_bench::Titres::Oublies);
+}
+
+void LusEnAvanceLocale(benchmark::State &state)
+{
+    velm_bench::mesurer_connexion(state, locales().appli->etat, velm_bench::Titres::LusEnAvance);
+}
+
+void LusEnAvancePartage(benchmark::State &state)
+{
+    velm_bench::mesurer_connexion(state, partagees().appli->etat, velm_bench::Titres::LusEnAvance);
 }
 
 void ConnexionListeLocale(benchmark::State &state)
@@ -102,6 +113,8 @@ BENCHMARK(ConnexionLocale)->Unit(benchmark::kMillisecond)->UseManualTime()->Repe
 BENCHMARK(ConnexionPartage)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(PremiereConnexionLocale)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(PremiereConnexionPartage)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(LusEnAvanceLocale)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(LusEnAvancePartage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(ConnexionListeLocale)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(ConnexionListePartage)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 
@@ -118,5 +131,6 @@ int main(int argc, char **argv)
     return velm_bench::run(argc, argv,
                            {{"ConnexionPartage", "ConnexionLocale", "<= 3x", 3},
                             {"PremiereConnexionPartage", "PremiereConnexionLocale", "report", 0},
+                            {"LusEnAvancePartage", "LusEnAvanceLocale", "<= 3x", 3},
                             {"ConnexionListePartage", "ConnexionListeLocale", "<= 3x", 3}});
 }

@@ -308,6 +308,7 @@ void Choix_elv::charger_groupe()
     etat_.num_groupe = groupes_[position_].numero;
     charger_parametres(etat_);
     actualiser_navigation();
+    titres_en_avance_.lancer();
 }
 
 void Choix_elv::actualiser_navigation()
@@ -689,6 +690,7 @@ void Choix_elv::connecter_eleve()
     if (entre) {
         support_noms->hide();
         support_titre->hide();
+        titres_en_avance_.recevoir();
         if (const QString nom = ouvrir::choisir(etat_, this); !nom.isEmpty()) {
             const QString chemin = dossier_exercices(etat_) + u'/' + nom;
             if (fichier_existe(chemin)) {

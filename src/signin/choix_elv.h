@@ -8,6 +8,7 @@
 // run; closing it ends the program.
 #include "signin/groupes.h"
 #include "signin/liste_eleves.h"
+#include "signin/ouvrir.h"
 
 #include <QWidget>
 
@@ -114,6 +115,7 @@ private:
     Fiches fiches_;   // the 44 pupils of the group shown
     int montre_ = -1; // the slot that shows its password, -1 when none
     int position_ = -1; // of the current group in groupes_ and Liste_classes
+    TitresEnAvance titres_en_avance_{etat_};
 };
 
 } // namespace velm

@@ -1,12 +1,14 @@
 #include "signin/ouvrir.h"
 
 #include "exercise/exercice.h"
+#include "foundation/c_fic.h"
 #include "foundation/conseils.h"
 #include "foundation/etat_partage.h"
 #include "foundation/formes.h"
 #include "foundation/global_ui.h"
 #include "foundation/label_bouton.h"
 #include "groups/reglages.h"
+#include "platform/fsnames.h"
 #include "platform/lines.h"
 #include "platform/palette.h"
 #include "platform/twips.h"
@@ -53,6 +55,27 @@ QList<Entree> lister_connus(EtatPartage &etat, QStringList &a_relire)
 }
 
 } // namespace
+
+void TitresEnAvance::lancer()
+{
+    if (lecture_.joinable() || !etat_.titres_exercices.isEmpty()
+        || fichier_existe(fichier_liste_exercices(etat_, etat_.num_groupe)))
+        return;
+    // Paths made here: the reader touches nothing of the state.
+    lecture_ = std::jthread([this, dossier = dossier_exercices(etat_) + u'/', motif = etat_.libelle_fichier(808)] {
+        noms_ = listMatching(dossier, motif, Entries::NotFolders);
+        titres_ = readFirstLines(dossier, noms_);
+    });
+}
+
+void TitresEnAvance::recevoir()
+{
+    if (!lecture_.joinable())
+        return;
+    lecture_.join();
+    if (etat_.titres_exercices.isEmpty())
+        retenir(etat_, noms_, titres_);
+}
 
 QString ouvrir::choisir(EtatPartage &etat, QWidget *parent)
 {

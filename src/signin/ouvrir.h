@@ -17,6 +17,23 @@ struct EtatPartage;
 class Forme;
 class LabelBouton;
 
+// Reads the exercise titles behind the main window once a group without an
+// exercise list is chosen and none are known yet: its first sign-in then
+// shows them at once instead of waiting for thousands of files on a share.
+class TitresEnAvance {
+public:
+    explicit TitresEnAvance(EtatPartage &etat) : etat_(etat) {}
+    void lancer();
+    // Before a sign-in: the titles read, once the reading has ended.
+    void recevoir();
+
+private:
+    EtatPartage &etat_;
+    QStringList noms_;
+    QList<std::optional<QByteArray>> titres_;
+    std::jthread lecture_;
+};
+
 class ouvrir final : public QDialog {
     Q_OBJECT
 public:

@@ -742,6 +742,31 @@ private slots:
         QCOMPARE(vus, (QStringList{ligne(u"Le chat noir", "CHAT.TRO"), ligne(u"Les zèbres", "ZEBRE.TRO")}));
     }
 
+    // A class chosen without an exercise list has its titles read ahead for
+    // its first sign-in; with a list, or with titles known, nothing is read.
+    void titlesReadAhead()
+    {
+        AppliTemporaire a;
+        ::ecrire_exercices(a.etat, {{"chat.tro", "Le chat\r\n"}, {"lune.tro", "La lune\r\n"}});
+        a.etat.num_groupe = 0;
+        const auto en_avance = [&] {
+            TitresEnAvance t(a.etat);
+            t.lancer();
+            t.recevoir();
+            return a.etat.titres_exercices;
+        };
+        using Titres = QHash<QString, std::optional<QByteArray>>;
+        QCOMPARE(en_avance(), (Titres{{"chat.tro", "Le chat"}, {"lune.tro", "La lune"}}));
+
+        const Titres connus{{"chat.tro", "Un chat"}};
+        a.etat.titres_exercices = connus;
+        QCOMPARE(en_avance(), connus);
+
+        a.etat.titres_exercices.clear();
+        ecrire(fichier_liste_exercices(a.etat, 0), "01\r\n" + toCp1252(cadrer_gauche(u"Le chat", 45)) + "CHAT.TRO\r\n");
+        QCOMPARE(en_avance(), Titres{});
+    }
+
     // The hint of a slot follows its state.
     void slotHints()
     {
