@@ -4,9 +4,9 @@
 // exercise list window shown. Without a list file the folder is listed and
 // the titles read before are shown (read again behind the window); the first
 // sign-in right after start reads every title, unless choosing the class a
-// moment before has read them ahead. With the group's list file naming
-// all 2,000, the list is checked against the folder. Each file-system call is a round trip on the share:
-// `strace -c -f` over one case counts them.
+// moment before has read them ahead. With the group's list file naming all
+// 2,000, the list is checked against the folder. Each file-system call is a
+// round trip on the share: `strace -c -f` over one case counts them.
 #include "commun/appli.h"
 #include "connexion.h"
 #include "exercices.h"

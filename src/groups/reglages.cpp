@@ -172,11 +172,16 @@ QString entree_exercice(QStringView titre, QStringView nom_fichier)
     return cadrer_gauche(oter_caractere(titre, u'"'), 45) + nom_fichier.toString().toUpper();
 }
 
-QStringList noms_exercices(const EtatPartage &etat)
+ListageExercices listage_exercices(const EtatPartage &etat)
+{
+    return {dossier_exercices(etat) + u'/', etat.libelle_fichier(808)};
+}
+
+QStringList ListageExercices::noms() const
 {
     // Each name is opened anyway, which leaves out what is no file: the
     // listing probes none (on a share every probe waits for the server).
-    return listMatching(dossier_exercices(etat) + u'/', etat.libelle_fichier(808), Entries::NotFolders);
+    return listMatching(dossier, motif, Entries::NotFolders);
 }
 
 QList<Entree> entrees_des_titres(const QStringList &noms, const QList<std::optional<QByteArray>> &titres)
@@ -191,8 +196,9 @@ QList<Entree> entrees_des_titres(const QStringList &noms, const QList<std::optio
 
 QList<Entree> lister_entrees(const EtatPartage &etat)
 {
-    const QStringList noms = noms_exercices(etat);
-    return entrees_des_titres(noms, readFirstLines(dossier_exercices(etat) + u'/', noms));
+    const ListageExercices listage = listage_exercices(etat);
+    const QStringList noms = listage.noms();
+    return entrees_des_titres(noms, readFirstLines(listage.dossier, noms));
 }
 
 QList<Entree> remplir_source(const EtatPartage &etat, const QStringList &retenus)

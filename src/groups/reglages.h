@@ -83,8 +83,15 @@ bool ecrire_liste_exercices(const EtatPartage &etat, int num, const Options &opt
 // The title without double quotes in 45 columns, then the file name in
 // upper case.
 QString entree_exercice(QStringView titre, QStringView nom_fichier);
-// The exercise files of the folder, as a listing names them now.
-QStringList noms_exercices(const EtatPartage &etat);
+// Where the exercise files are listed: the folder with its closing '/' and
+// the pattern of their names, copied so that another thread may list them.
+struct ListageExercices {
+    QString dossier;
+    QString motif;
+    // The files, as a listing names them now.
+    QStringList noms() const;
+};
+ListageExercices listage_exercices(const EtatPartage &etat);
 // An entry for each file whose first line could be read, in the names' order.
 QList<Entree> entrees_des_titres(const QStringList &noms, const QList<std::optional<QByteArray>> &titres);
 // An entry for every readable exercise file of the folder, in folder order.

@@ -308,7 +308,7 @@ void Choix_elv::charger_groupe()
     etat_.num_groupe = groupes_[position_].numero;
     charger_parametres(etat_);
     actualiser_navigation();
-    titres_en_avance_.lancer();
+    titres_en_avance_.lancer_en_avance();
 }
 
 void Choix_elv::actualiser_navigation()

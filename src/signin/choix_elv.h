@@ -115,7 +115,7 @@ private:
     Fiches fiches_;   // the 44 pupils of the group shown
     int montre_ = -1; // the slot that shows its password, -1 when none
     int position_ = -1; // of the current group in groupes_ and Liste_classes
-    TitresEnAvance titres_en_avance_{etat_};
+    LectureTitres titres_en_avance_{etat_};
 };
 
 } // namespace velm

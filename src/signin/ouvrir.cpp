@@ -8,7 +8,6 @@
 #include "foundation/global_ui.h"
 #include "foundation/label_bouton.h"
 #include "groups/reglages.h"
-#include "platform/fsnames.h"
 #include "platform/lines.h"
 #include "platform/palette.h"
 #include "platform/twips.h"
@@ -31,50 +30,57 @@ void retenir(EtatPartage &etat, const QStringList &noms, const QList<std::option
 }
 
 // The folder's entries on the titles read before: only files new since then
-// are read now. `a_relire` gets the names when some titles came from memory.
-QList<Entree> lister_connus(EtatPartage &etat, QStringList &a_relire)
+// are read now. `de_memoire` tells whether some titles came from memory.
+QList<Entree> lister_connus(EtatPartage &etat, bool &de_memoire)
 {
     Sablier sablier;
-    const QStringList noms = noms_exercices(etat);
+    const ListageExercices listage = listage_exercices(etat);
+    const QStringList noms = listage.noms();
+    QList<std::optional<QByteArray>> titres(noms.size());
     QStringList nouveaux;
-    for (const QString &nom : noms) {
-        if (!etat.titres_exercices.contains(nom))
-            nouveaux.append(nom);
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < noms.size(); ++i) {
+        if (const auto connu = etat.titres_exercices.constFind(noms[i]); connu != etat.titres_exercices.cend()) {
+            titres[i] = *connu;
+        } else {
+            nouveaux.append(noms[i]);
+            places.append(i);
+        }
     }
-    const QList<std::optional<QByteArray>> lus = readFirstLines(dossier_exercices(etat) + u'/', nouveaux);
-    for (qsizetype i = 0; i < nouveaux.size(); ++i)
-        etat.titres_exercices.insert(nouveaux[i], lus[i]);
-    QList<std::optional<QByteArray>> titres;
-    titres.reserve(noms.size());
-    for (const QString &nom : noms)
-        titres.append(etat.titres_exercices.value(nom));
+    const QList<std::optional<QByteArray>> lus = readFirstLines(listage.dossier, nouveaux);
+    for (qsizetype k = 0; k < places.size(); ++k)
+        titres[places[k]] = lus[k];
     retenir(etat, noms, titres);
-    if (nouveaux.size() < noms.size())
-        a_relire = noms;
+    de_memoire = nouveaux.size() < noms.size();
     return entrees_des_titres(noms, titres);
 }
 
 } // namespace
 
-void TitresEnAvance::lancer()
+void LectureTitres::lancer(QObject *contexte, std::function<void()> fini)
 {
-    if (lecture_.joinable() || !etat_.titres_exercices.isEmpty()
-        || fichier_existe(fichier_liste_exercices(etat_, etat_.num_groupe)))
-        return;
-    // Paths made here: the reader touches nothing of the state.
-    lecture_ = std::jthread([this, dossier = dossier_exercices(etat_) + u'/', motif = etat_.libelle_fichier(808)] {
-        noms_ = listMatching(dossier, motif, Entries::NotFolders);
-        titres_ = readFirstLines(dossier, noms_);
+    lecture_ = std::jthread([this, listage = listage_exercices(etat_), contexte, fini = std::move(fini)] {
+        noms_ = listage.noms();
+        titres_ = readFirstLines(listage.dossier, noms_);
+        if (fini)
+            QMetaObject::invokeMethod(contexte, fini, Qt::QueuedConnection);
     });
 }
 
-void TitresEnAvance::recevoir()
+void LectureTitres::lancer_en_avance()
+{
+    if (!lecture_.joinable() && etat_.titres_exercices.isEmpty()
+        && !fichier_existe(fichier_liste_exercices(etat_, etat_.num_groupe)))
+        lancer();
+}
+
+std::optional<QList<Entree>> LectureTitres::recevoir()
 {
     if (!lecture_.joinable())
-        return;
+        return std::nullopt;
     lecture_.join();
-    if (etat_.titres_exercices.isEmpty())
-        retenir(etat_, noms_, titres_);
+    retenir(etat_, noms_, titres_);
+    return entrees_des_titres(noms_, titres_);
 }
 
 QString ouvrir::choisir(EtatPartage &etat, QWidget *parent)
@@ -90,21 +96,21 @@ QString ouvrir::choisir(EtatPartage &etat, QWidget *parent)
     }
     // Without a list file, or in its place, the whole folder; after a
     // fallback always in the window.
-    QStringList a_relire;
+    bool de_memoire = false;
     if (entrees.isEmpty())
-        entrees = lister_connus(etat, a_relire);
+        entrees = lister_connus(etat, de_memoire);
     if (entrees.size() == 1 && !repli)
         return entrees.first().fichier;
     ouvrir fenetre(etat, entrees, parent);
-    if (!a_relire.isEmpty())
-        fenetre.relire(a_relire);
+    if (de_memoire)
+        fenetre.relecture_.lancer(&fenetre, [&fenetre] { fenetre.relecture_finie(); });
     fenetre.exec();
     return fenetre.choix();
 }
 
 ouvrir::ouvrir(EtatPartage &etat, const QList<Entree> &entrees, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      etat_(etat)
+      relecture_(etat)
 {
     setObjectName(QStringLiteral("ouvrir"));
     setWindowTitle(etat.libelle(300) + QStringLiteral(" - ") + etat.nom_eleve);
@@ -161,23 +167,10 @@ void ouvrir::remplir(const QList<Entree> &entrees)
     Liste_disponibles->verticalScrollBar()->setValue(defilement);
 }
 
-void ouvrir::relire(const QStringList &noms)
-{
-    noms_relus_ = noms;
-    relecture_ = std::jthread([this, dossier = dossier_exercices(etat_) + u'/'] {
-        titres_relus_ = readFirstLines(dossier, noms_relus_);
-        QMetaObject::invokeMethod(this, &ouvrir::relecture_finie, Qt::QueuedConnection);
-    });
-}
-
 void ouvrir::relecture_finie()
 {
-    if (!relecture_.joinable())
-        return;
-    relecture_.join();
-    retenir(etat_, noms_relus_, titres_relus_);
-    if (const QList<Entree> lues = entrees_des_titres(noms_relus_, titres_relus_); lues != entrees_)
-        remplir(lues);
+    if (const std::optional<QList<Entree>> lues = relecture_.recevoir(); lues && *lues != entrees_)
+        remplir(*lues);
 }
 
 bool ouvrir::eventFilter(QObject *watched, QEvent *event)
@@ -209,7 +202,7 @@ void ouvrir::choisir_entree(const QModelIndex &index)
 void ouvrir::done(int resultat)
 {
     // The titles read behind the list are kept even when the pupil was quicker.
-    relecture_finie();
+    relecture_.recevoir();
     if (resultat != Accepted)
         choix_.clear();
     hide();

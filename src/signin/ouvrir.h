@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -17,15 +18,21 @@ struct EtatPartage;
 class Forme;
 class LabelBouton;
 
-// Reads the exercise titles behind the main window once a group without an
-// exercise list is chosen and none are known yet: its first sign-in then
-// shows them at once instead of waiting for thousands of files on a share.
-class TitresEnAvance {
+// The exercise folder listed and its titles read on a thread, kept for the
+// next sign-in once received: ahead of a class's first sign-in, and behind
+// the list window for titles changed since they were read. On a share that
+// reading is thousands of waits for the server.
+class LectureTitres {
 public:
-    explicit TitresEnAvance(EtatPartage &etat) : etat_(etat) {}
-    void lancer();
-    // Before a sign-in: the titles read, once the reading has ended.
-    void recevoir();
+    explicit LectureTitres(EtatPartage &etat) : etat_(etat) {}
+    // `fini`, when given, is then called on `contexte`'s thread.
+    void lancer(QObject *contexte = nullptr, std::function<void()> fini = {});
+    // For the first sign-in of a class without an exercise list, while no
+    // titles are known.
+    void lancer_en_avance();
+    // Waits for the reading started, keeps its titles and returns the
+    // folder's entries; nothing when no reading was started.
+    std::optional<QList<Entree>> recevoir();
 
 private:
     EtatPartage &etat_;
@@ -58,19 +65,14 @@ protected:
 
 private:
     void remplir(const QList<Entree> &entrees);
-    // Reads the first lines of these files again behind the window; the list
-    // takes what changed, and the titles are kept for the next sign-in.
-    void relire(const QStringList &noms);
+    // The folder read again behind the window: the list takes what changed.
     void relecture_finie();
     void choisir_entree(const QModelIndex &index);
 
-    EtatPartage &etat_;
     QList<Entree> entrees_;  // as shown, before sorting
     QStringList fichiers_; // the file of each row, as the folder names it
     QString choix_;
-    QStringList noms_relus_;
-    QList<std::optional<QByteArray>> titres_relus_;
-    std::jthread relecture_;
+    LectureTitres relecture_;
 };
 
 } // namespace velm

@@ -729,6 +729,7 @@ private slots:
         const QString choix = voir([&](ouvrir *o) {
             QTRY_COMPARE(entrees(o).first(), ligne(u"Les zèbres", "ZEBRE.TRO"));
             relus = entrees(o);
+            o->grab().save(QStringLiteral("ouvrir-relue.png"));
             QTest::keyClick(o->Liste_disponibles, Qt::Key_Return);
         });
         QCOMPARE(vus, (QStringList{ligne(u"Le chat", "CHAT.TRO"), ligne(u"Les zèbres", "ZEBRE.TRO")}));
@@ -750,8 +751,8 @@ private slots:
         ::ecrire_exercices(a.etat, {{"chat.tro", "Le chat\r\n"}, {"lune.tro", "La lune\r\n"}});
         a.etat.num_groupe = 0;
         const auto en_avance = [&] {
-            TitresEnAvance t(a.etat);
-            t.lancer();
+            LectureTitres t(a.etat);
+            t.lancer_en_avance();
             t.recevoir();
             return a.etat.titres_exercices;
         };
