@@ -26,7 +26,9 @@ trap cleanup EXIT
 # A first start: the folders above the program are made by it.
 cp -r "$1" "$work/velm"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/ecran" 2>/dev/null &
+# -noreset: the server otherwise resets as its last client leaves (xdotool,
+# the bus launcher), and a client connecting right then is refused.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/ecran" 2>/dev/null &
 pids="$pids $!"
 for _ in $(seq 100); do [ -s "$work/ecran" ] && break; sleep 0.05; done
 [ -s "$work/ecran" ] || { echo "marche: Xvfb did not start" >&2; exit 1; }
