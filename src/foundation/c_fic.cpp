@@ -140,6 +140,8 @@ qint64 maintenant()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+std::atomic<int> g_attendus{0};
+
 // The share's clock minus ours, as the last probe found it.
 std::atomic<qint64> g_decalage{0};
 std::atomic<bool> g_decalage_connu{false};
@@ -237,6 +239,10 @@ Verrou::Verrou(const QString &chemin) : chemin_(QFile::encodeName(chemin + QStri
     const QString dossier = QFileInfo(chemin).absolutePath();
     const QByteArray jeton = QSysInfo::machineHostName().toUtf8() + ' ' + QByteArray::number(QCoreApplication::applicationPid())
                              + ' ' + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + '\n';
+    struct Compte {
+        Compte() { ++g_attendus; }
+        ~Compte() { --g_attendus; }
+    } compte;
     const QDeadlineTimer fin(kAttenteVerrou);
     QDeadlineTimer prochain_examen(0);
     for (;;) {
@@ -297,6 +303,11 @@ void Verrou::prendre_si_perime(const QString &dossier)
         return;
     if (etat() == vu)
         enlever(chemin_);
+}
+
+int verrous_attendus()
+{
+    return g_attendus;
 }
 
 Verrou::~Verrou()

@@ -48,6 +48,10 @@ private:
     std::unique_ptr<Tenue> tenue_;
 };
 
+// How many locks this process waits for now, on any thread: a window that
+// waits on a write can tell a busy share from one that does not answer.
+int verrous_attendus();
+
 // Appends the bytes with a single write, creating the file when missing.
 // False when the file cannot be opened or not every byte reached the disk;
 // the file then keeps its old length. True only once the bytes are on the
