@@ -106,7 +106,7 @@ void ListeNue(benchmark::State &state)
     Fichier &f = fichier();
     for (auto _ : state) {
         QListWidget l;
-        l.addItems(velm::decodeLines(*velm::readWholeFile(f.appli.etat.chemin_bilan + f.appli.etat.fichier_resultats)));
+        l.addItems(velm::decodeLines(*velm::readWholeFile(f.appli.etat.chemin_bilan + f.appli.etat.fichier_resultats, 1 << 30)));
         velm_bench::montrer_et_attendre(l);
     }
 }

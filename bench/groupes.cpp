@@ -56,7 +56,7 @@ void PremieresLignes(benchmark::State &state)
     for (auto _ : state) {
         qsizetype total = 0;
         for (const QString &f : std::as_const(d.fichiers)) {
-            const std::optional<QByteArray> contenu = velm::readWholeFile(f);
+            const std::optional<QByteArray> contenu = velm::readWholeFile(f, 1 << 30);
             velm::LineReader r(*contenu);
             QByteArrayView ligne;
             if (r.next(ligne))
@@ -98,8 +98,8 @@ void DeuxFichiers(benchmark::State &state)
     Donnees &d = donnees();
     for (auto _ : state) {
         for (int n : {0, 1}) {
-            benchmark::DoNotOptimize(velm::readWholeFile(velm::fichier_liste_eleves(d.appli.etat, n)));
-            benchmark::DoNotOptimize(velm::readWholeFile(velm::fichier_parametres(d.appli.etat, n)));
+            benchmark::DoNotOptimize(velm::readWholeFile(velm::fichier_liste_eleves(d.appli.etat, n), 1 << 30));
+            benchmark::DoNotOptimize(velm::readWholeFile(velm::fichier_parametres(d.appli.etat, n), 1 << 30));
         }
     }
 }

@@ -87,7 +87,7 @@ void DeuxListes(benchmark::State &state)
         b->setGeometry(20, 210, 529, 114);
         QStringList pairs, impairs;
         for (qsizetype i = 0; i < d.fichiers.size(); ++i) {
-            const std::optional<QByteArray> contenu = velm::readWholeFile(d.fichiers[i]);
+            const std::optional<QByteArray> contenu = velm::readWholeFile(d.fichiers[i], 1 << 30);
             velm::LineReader r(*contenu);
             QByteArrayView ligne;
             r.next(ligne);

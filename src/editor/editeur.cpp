@@ -112,7 +112,7 @@ TexteCp1252 *zone_texte(QWidget *parent, const char *nom, QRect place)
 // The whole of a text file, one CR LF after each line; DOS text converted.
 QString lire_texte(const QString &chemin, bool convertir)
 {
-    const std::optional<QByteArray> contenu = readWholeFile(chemin);
+    const std::optional<QByteArray> contenu = lire_donnees(chemin, kBorneGrand);
     if (!contenu)
         return {};
     const QStringList lignes = decodeLines(convertir ? oemtoansi(*contenu) : *contenu);
@@ -422,7 +422,7 @@ void Editeur::closeEvent(QCloseEvent *event)
 
 void Editeur::charger_exercice(const QString &chemin, bool convertir)
 {
-    std::optional<QByteArray> contenu = readWholeFile(chemin);
+    std::optional<QByteArray> contenu = lire_donnees(chemin, kBorneGrand);
     if (!contenu)
         return;
     ExerciceEdite avant = options_;

@@ -133,7 +133,7 @@ Exercice lire_exercice_depuis(QByteArrayView contenu, const Catalogue &libelles)
 
 std::optional<Exercice> lire_exercice(const QString &chemin, const Catalogue &libelles)
 {
-    const std::optional<QByteArray> contenu = readWholeFile(chemin);
+    const std::optional<QByteArray> contenu = lire_donnees(chemin, kBorneGrand);
     if (!contenu)
         return std::nullopt;
     return lire_exercice_depuis(*contenu, libelles);

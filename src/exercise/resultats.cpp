@@ -94,7 +94,7 @@ QString section_journal(const EtatPartage &etat, const QString &nom, const QStri
 
 std::optional<QString> copier_journal(const EtatPartage &etat)
 {
-    const std::optional<QByteArray> journal = readWholeFile(chemin_journal(etat));
+    const std::optional<QByteArray> journal = lire_donnees(chemin_journal(etat), kBorneGrand);
     const QString dossier = dossier_temp();
     if (!journal || dossier.isEmpty())
         return std::nullopt;
@@ -120,7 +120,7 @@ QStringList lire_resultats_depuis(QByteArrayView contenu)
 
 std::optional<QStringList> lire_resultats(const QString &chemin)
 {
-    const std::optional<QByteArray> contenu = readWholeFile(chemin);
+    const std::optional<QByteArray> contenu = lire_donnees(chemin, kBorneGrand);
     if (!contenu)
         return std::nullopt;
     return lire_resultats_depuis(*contenu);

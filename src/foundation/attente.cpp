@@ -3,6 +3,7 @@
 #include "foundation/c_fic.h"
 #include "platform/lines.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <optional>
 #include <unistd.h>
 
 namespace velm {
@@ -25,21 +27,66 @@ struct Attente {
 };
 
 // One line each: the noted length ("-" for none), then the path, the header
-// and the bytes in base 64.
+// and the bytes in base 64, then a checksum of the four, so a line cut short
+// (a crash, a damaged disk) or made of nonsense is told from a whole one.
+QByteArray somme(QByteArrayView champs)
+{
+    return QCryptographicHash::hash(champs, QCryptographicHash::Sha256).toHex().left(16);
+}
+
+std::optional<Attente> lire_ligne(const QByteArray &ligne)
+{
+    QList<QByteArray> c = ligne.split(' ');
+    // Lines written before they carried a checksum are taken when every
+    // field reads strictly.
+    if (c.size() == 5) {
+        if (c[4] != somme(ligne.first(ligne.size() - c[4].size() - 1)))
+            return std::nullopt;
+        c.removeLast();
+    }
+    if (c.size() != 4)
+        return std::nullopt;
+    bool nombre = c[0] == "-";
+    const qint64 deja = nombre ? kJamais : c[0].toLongLong(&nombre);
+    QList<QByteArray> octets;
+    for (qsizetype i = 1; i < 4; ++i) {
+        const QByteArray::FromBase64Result r = QByteArray::fromBase64Encoding(c[i], QByteArray::AbortOnBase64DecodingErrors);
+        if (!r)
+            return std::nullopt;
+        octets << *r;
+    }
+    const QString chemin = QString::fromUtf8(octets[0]);
+    if (!nombre || (deja != kJamais && deja < -1) || !QDir::isAbsolutePath(chemin) || octets[2].isEmpty())
+        return std::nullopt;
+    return Attente{deja, chemin, octets[1], octets[2]};
+}
+
+// The lines that cannot be read go aside into a file of their own, never
+// written anywhere, and are said by name.
+void mettre_de_cote(const QByteArray &lignes)
+{
+    const QString cote = fichier_attente_abimee();
+    if (ajouter_au_fichier(cote, lignes))
+        qWarning("VELM: damaged waiting results were set aside in %s", qPrintable(QDir::toNativeSeparators(cote)));
+    else
+        qWarning("VELM: damaged waiting results could not be set aside in %s", qPrintable(QDir::toNativeSeparators(cote)));
+}
+
 QList<Attente> lire_attente()
 {
     QList<Attente> liste;
-    const QByteArray contenu = readWholeFile(fichier_attente()).value_or(QByteArray());
+    QByteArray abimees;
+    const QByteArray contenu = lire_donnees(fichier_attente(), kBorneGrand).value_or(QByteArray());
     for (const QByteArray &ligne : contenu.split('\n')) {
-        const QList<QByteArray> c = ligne.split(' ');
-        if (c.size() != 4)
+        if (ligne.isEmpty())
             continue;
-        bool nombre = c[0] == "-";
-        const qint64 deja = nombre ? kJamais : c[0].toLongLong(&nombre);
-        if (nombre)
-            liste.append({deja, QString::fromUtf8(QByteArray::fromBase64(c[1])), QByteArray::fromBase64(c[2]),
-                          QByteArray::fromBase64(c[3])});
+        if (const std::optional<Attente> a = lire_ligne(ligne))
+            liste.append(*a);
+        else
+            abimees += ligne + '\n';
     }
+    if (!abimees.isEmpty())
+        mettre_de_cote(abimees);
     return liste;
 }
 
@@ -48,9 +95,11 @@ bool ecrire_attente(const QList<Attente> &liste)
     if (liste.isEmpty())
         return QFile::remove(fichier_attente()) || !QFileInfo::exists(fichier_attente());
     QByteArray octets;
-    for (const Attente &a : liste)
-        octets += (a.deja == kJamais ? QByteArray("-") : QByteArray::number(a.deja)) + ' '
-                  + a.chemin.toUtf8().toBase64() + ' ' + a.entete.toBase64() + ' ' + a.octets.toBase64() + '\n';
+    for (const Attente &a : liste) {
+        const QByteArray champs = (a.deja == kJamais ? QByteArray("-") : QByteArray::number(a.deja)) + ' '
+                                  + a.chemin.toUtf8().toBase64() + ' ' + a.entete.toBase64() + ' ' + a.octets.toBase64();
+        octets += champs + ' ' + somme(champs) + '\n';
+    }
     return remplacer_fichier(fichier_attente(), octets);
 }
 
@@ -106,6 +155,11 @@ QString verrou_attente()
 QString fichier_attente()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/attente.txt");
+}
+
+QString fichier_attente_abimee()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/attente-abimee.txt");
 }
 
 bool ecrire_en_attente()

@@ -24,5 +24,7 @@ bool ecrire_en_attente();
 
 // The waiting file: "attente.txt" in the user's own data folder.
 QString fichier_attente();
+// Where waiting lines that cannot be read are set aside, beside it.
+QString fichier_attente_abimee();
 
 } // namespace velm

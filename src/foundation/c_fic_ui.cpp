@@ -7,9 +7,22 @@
 #include "platform/opener.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QItemSelectionModel>
 
 namespace velm {
+
+QString texte_echec(const EtatPartage &etat, int libelle, const QString &chemin, Echec pourquoi)
+{
+    switch (pourquoi) {
+    case Echec::Lien:
+        return etat.libelle(985).arg(QDir::toNativeSeparators(chemin));
+    case Echec::PasUnFichier:
+        return etat.libelle(986).arg(QDir::toNativeSeparators(chemin));
+    default:
+        return etat.libelle(libelle);
+    }
+}
 
 bool selection_presente(const QAbstractItemView &liste)
 {

@@ -10,6 +10,12 @@ class QWidget;
 namespace velm {
 
 struct EtatPartage;
+enum class Echec;
+
+// The message for a write that failed: a link or something not a plain
+// file under the name is said with the name, any other failure is the
+// caption given.
+QString texte_echec(const EtatPartage &etat, int libelle, const QString &chemin, Echec pourquoi);
 
 // True when at least one item of the list is selected.
 bool selection_presente(const QAbstractItemView &liste);

@@ -1,5 +1,6 @@
 #include "foundation/etat_partage.h"
 
+#include "foundation/c_fic.h"
 #include "platform/codepage.h"
 #include "platform/lines.h"
 
@@ -19,7 +20,7 @@ QStringList lignes_reglages(QByteArrayView octets)
 
 Reglages::Reglages(const QString &fichier)
 {
-    const std::optional<QByteArray> contenu = readWholeFile(fichier);
+    const std::optional<QByteArray> contenu = lire_donnees(fichier, kBornePetit);
     if (!contenu)
         return;
     for (const QString &ligne : lignes_reglages(*contenu)) {

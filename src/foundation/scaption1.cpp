@@ -1,5 +1,6 @@
 #include "foundation/scaption1.h"
 
+#include "foundation/c_fic.h"
 #include "platform/codepage.h"
 #include "platform/lines.h"
 #include "platform/numbers.h"
@@ -63,7 +64,7 @@ QString remplacer_tout(QString texte, QStringView cherche, QStringView remplace)
 
 void Catalogue::charger_libelles(const QString &chemin)
 {
-    if (const std::optional<QByteArray> contenu = readWholeFile(chemin))
+    if (const std::optional<QByteArray> contenu = lire_donnees(chemin, kBornePetit))
         ajouter_contenu(*contenu);
 }
 

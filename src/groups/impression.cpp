@@ -1,5 +1,6 @@
 #include "groups/impression.h"
 
+#include "foundation/c_fic.h"
 #include "foundation/etat_partage.h"
 #include "foundation/global.h"
 #include "groups/reglages.h"
@@ -44,7 +45,7 @@ QByteArray rtf_selection(const EtatPartage &etat, const QList<Entree> &entrees)
     QString t = prologue_rtf() + kCrLf;
     for (const Entree &e : entrees) {
         const std::optional<QString> chemin = fichier_de_l_entree(etat, e);
-        const std::optional<QByteArray> contenu = chemin ? readWholeFile(*chemin) : std::nullopt;
+        const std::optional<QByteArray> contenu = chemin ? lire_donnees(*chemin, kBorneGrand) : std::nullopt;
         const QStringList lignes = contenu ? decodeLines(*contenu) : QStringList();
         // An unreadable file still gets its heading, from the entry's title.
         const QString titre = contenu ? lignes.value(0) : e.ligne.left(45).trimmed();

@@ -30,7 +30,7 @@ QString fichier_liste_exercices(const EtatPartage &etat, int num)
 
 std::optional<ParametresGroupe> lire_parametres_groupe(const QString &chemin)
 {
-    const std::optional<QByteArray> contenu = readWholeFile(chemin);
+    const std::optional<QByteArray> contenu = lire_donnees(chemin, kBornePetit);
     if (!contenu)
         return std::nullopt;
     return lire_parametres_depuis(*contenu);
@@ -120,7 +120,7 @@ std::optional<QString> fichier_de_l_entree(const EtatPartage &etat, const Entree
 
 std::optional<ListeExercices> lire_liste_exercices(const EtatPartage &etat, const QString &chemin)
 {
-    const std::optional<QByteArray> contenu = readWholeFile(chemin);
+    const std::optional<QByteArray> contenu = lire_donnees(chemin, kBornePetit);
     if (!contenu)
         return std::nullopt;
     // One listing of the folder rather than a probe per entry, each a wait

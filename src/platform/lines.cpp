@@ -40,25 +40,64 @@ bool LineReader::next(QByteArrayView &line)
     return true;
 }
 
-std::optional<QByteArray> readWholeFile(const QString &path)
+std::optional<QByteArray> readWholeFile(const QString &path, qint64 limit, ReadRefusal *why)
 {
+    ReadRefusal ignored;
+    ReadRefusal &refusal = why ? *why : ignored;
+    refusal = ReadRefusal::Missing;
+#ifdef Q_OS_UNIX
+    // Without blocking, so a pipe planted under a data file's name cannot
+    // hold the open; blocking again for the reads.
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(QFile::encodeName(path).constData(), kFlags);
+    if (fd < 0 && errno == ENOENT) {
+        const QString found = resolveCase(path);
+        if (found != path)
+            fd = ::open(QFile::encodeName(found).constData(), kFlags);
+    }
+    if (fd < 0)
+        return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        refusal = ReadRefusal::NotAFile;
+        return std::nullopt;
+    }
+    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (st.st_size > limit) {
+        refusal = ReadRefusal::TooLarge;
+        return std::nullopt;
+    }
+#else
     QFile file;
     if (!openForReading(file, path))
         return std::nullopt;
-    return readToEnd(file.handle(), 0);
+    const int fd = file.handle();
+#endif
+    QByteArray data = readToEnd(fd, 0, limit);
+    if (data.size() > limit) {
+        refusal = ReadRefusal::TooLarge;
+        return std::nullopt;
+    }
+    refusal = ReadRefusal::None;
+    return data;
 }
 
-QByteArray readToEnd(int fd, qint64 from)
+QByteArray readToEnd(int fd, qint64 from, qint64 limit)
 {
     // Room for the length the client knows and a little more: the read that
     // finds the end costs no second buffer.
+    const qint64 most = limit < std::numeric_limits<qint64>::max() ? limit + 1 : limit;
     struct stat st {};
-    QByteArray data(::fstat(fd, &st) == 0 && st.st_size > from ? qsizetype(st.st_size - from) + 4096 : 4096,
-                    Qt::Uninitialized);
+    const qint64 known = ::fstat(fd, &st) == 0 && st.st_size > from ? qint64(st.st_size - from) + 4096 : 4096;
+    QByteArray data(qsizetype(qMin(known, qMax<qint64>(most, 1))), Qt::Uninitialized);
     qint64 got = 0;
-    for (;;) {
+    while (got < most) {
         if (got == data.size())
-            data.resize(data.size() * 2);
+            data.resize(qsizetype(qMin(most, qint64(data.size()) * 2)));
         ssize_t n;
         do
             n = ::pread(fd, data.data() + got, size_t(data.size() - got), off_t(from + got));
@@ -67,7 +106,7 @@ QByteArray readToEnd(int fd, qint64 from)
             break;
         got += n;
     }
-    data.resize(got);
+    data.resize(qsizetype(got));
     return data;
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QStringList>
+#include <limits>
 #include <optional>
 
 namespace velm {
@@ -29,12 +30,23 @@ private:
     qsizetype pos_ = 0;
 };
 
-// The whole content of a file, found without regard to the case of its name;
-// nothing when it cannot be opened for reading. Read through to the end, not
-// to the length a network client may have cached.
-std::optional<QByteArray> readWholeFile(const QString &path);
-// What the open file holds from that offset to its end.
-QByteArray readToEnd(int fd, qint64 from);
+// Why readWholeFile gave nothing.
+enum class ReadRefusal {
+    None,
+    Missing,    // no such file, or it cannot be opened
+    NotAFile,   // a folder, a pipe, a device, or a link to one
+    TooLarge,   // more than the bound given
+};
+
+// The whole content of a plain file, found without regard to the case of its
+// name, at most `limit` bytes; nothing when it cannot be opened for reading,
+// is no plain file (a pipe never blocks the open, a device is never read) or
+// holds more than the limit. Read through to the end, not to the length a
+// network client may have cached.
+std::optional<QByteArray> readWholeFile(const QString &path, qint64 limit, ReadRefusal *why = nullptr);
+// What the open file holds from that offset to its end, or to `limit` bytes
+// past it (then one more, so a caller can tell the file was longer).
+QByteArray readToEnd(int fd, qint64 from, qint64 limit = std::numeric_limits<qint64>::max());
 
 // How much of a first line is read at most: a title longer than any window
 // can show is cut, so a huge file costs no more than a short one.

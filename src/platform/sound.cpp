@@ -93,7 +93,7 @@ void playWave(const QString &path)
         player(path);
         return;
     }
-    const std::optional<QByteArray> content = readWholeFile(path);
+    const std::optional<QByteArray> content = readWholeFile(path, 16 << 20);
     const std::optional<Wave> wave = content ? readWave(*content) : std::nullopt;
     if (!wave) {
         QApplication::beep();

@@ -410,8 +410,16 @@ void resultats_classe::exporter()
         return;
     const QString chemin = choix.selectedFiles().constFirst() + QStringLiteral("/VELM_classe_")
                            + deux_chiffres(etat_.num_groupe) + QStringLiteral(".csv");
-    if (!remplacer_fichier(chemin, csv_classe(etat_, vue_))) {
-        message(this, etat_.libelle(906), etat_.libelle(930), Icone::Avertissement);
+    // A folder anyone may write to can hold a planted file or link: an
+    // existing one is replaced only when the teacher says so, a link never.
+    if (QFileInfo(chemin).exists() && !QFileInfo(chemin).isSymLink()
+        && message(this, QDir::toNativeSeparators(chemin) + u' ' + etat_.libelle(342), etat_.libelle(930),
+                   Icone::Question, QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    Echec pourquoi = Echec::Aucun;
+    if (!remplacer_fichier(chemin, csv_classe(etat_, vue_), &pourquoi)) {
+        message(this, texte_echec(etat_, 906, chemin, pourquoi), etat_.libelle(930), Icone::Avertissement);
         return;
     }
     message(this, etat_.libelle(951).arg(QDir::toNativeSeparators(chemin)), etat_.libelle(930), Icone::Information);

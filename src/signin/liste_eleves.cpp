@@ -4,11 +4,7 @@
 #include "foundation/etat_partage.h"
 #include "foundation/global.h"
 #include "platform/codepage.h"
-#include "platform/fsnames.h"
-#include "platform/lines.h"
-#include "platform/sync.h"
 
-#include <QFile>
 
 namespace velm {
 
@@ -28,7 +24,7 @@ QString sans_blancs(QByteArrayView octets)
 
 std::optional<Fiches> lire_liste_eleves(const QString &chemin)
 {
-    const std::optional<QByteArray> contenu = readWholeFile(chemin);
+    const std::optional<QByteArray> contenu = lire_donnees(chemin, kBornePetit);
     if (!contenu)
         return std::nullopt;
     return lire_liste_eleves_depuis(*contenu);
@@ -59,19 +55,7 @@ bool ecrire_fiche(const QString &chemin, int k, QStringView nom, QStringView mot
 {
     if (k < 0 || k >= kCases)
         return false;
-    const QString vrai = resolveCase(chemin);
-    const Verrou verrou(vrai);
-    QFile f(vrai);
-    if (!verrou.tenu() || !f.open(QIODevice::ReadWrite))
-        return false;
-    if (const qint64 manque = kTailleListe - f.size(); manque > 0) {
-        if (!f.seek(f.size()) || f.write(QByteArray(manque, ' ')) != manque)
-            return false;
-    }
-    const QByteArray octets = octets_fiche(nom, mot_passe);
-    // On the disk, or the server, before the lock lets another computer read.
-    return f.seek(qint64(k) * kTailleFiche) && f.write(octets) == octets.size() && f.flush()
-           && syncToDisk(f.handle());
+    return ecrire_en_place(chemin, kTailleListe, qint64(k) * kTailleFiche, octets_fiche(nom, mot_passe));
 }
 
 bool creer_liste_eleves(const QString &chemin)

@@ -171,8 +171,8 @@ private slots:
         QCOMPARE(resolveCase(d + "ABCD.TRO"), d + "abcd.tro");
         QCOMPARE(resolveCase(d + "zeta.tro"), d + "Zeta.TRO");
         QCOMPARE(resolveCase(d + "none.tro"), d + "none.tro");
-        QVERIFY(readWholeFile(d + "B.TXT").has_value());
-        QVERIFY(!readWholeFile(d + "nothing").has_value());
+        QVERIFY(readWholeFile(d + "B.TXT", 100).has_value());
+        QVERIFY(!readWholeFile(d + "nothing", 100).has_value());
     }
 
     void numbers_data()
@@ -222,7 +222,7 @@ private slots:
 
     void waveReader()
     {
-        const auto bravo = readWholeFile(QStringLiteral(VELM_DATA_DIR "/ressourc/BRAVO.WAV"));
+        const auto bravo = readWholeFile(QStringLiteral(VELM_DATA_DIR "/ressourc/BRAVO.WAV"), 1 << 20);
         QVERIFY(bravo);
         const auto wave = readWave(*bravo);
         QVERIFY(wave);

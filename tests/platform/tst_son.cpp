@@ -65,7 +65,7 @@ private slots:
     void soundsPlayWholeOneAfterAnother()
     {
         const QString bravo = QStringLiteral(VELM_DATA_DIR "/ressourc/BRAVO.WAV");
-        const double longueur = readWave(*readWholeFile(bravo))->durationMs() / 1000.0;
+        const double longueur = readWave(*readWholeFile(bravo, 1 << 20))->durationMs() / 1000.0;
         QProcess enregistreur;
         enregistreur.start(QStringLiteral("parec"), {"-d", "nul.monitor", "--format=s16le", "--channels=1",
                                                       "--rate=" + QString::number(kTaux), "--latency-msec=20"});

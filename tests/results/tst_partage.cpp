@@ -7,7 +7,11 @@
 #include "foundation/attente.h"
 #include "foundation/c_fic.h"
 #include "platform/codepage.h"
+#include "commun/appli.h"
 #include "exercise/resultats.h"
+#include "foundation/scaption1.h"
+#include "groups/reglages.h"
+#include "signin/liste_eleves.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,7 +25,13 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+#include <future>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velm;
 
@@ -75,6 +85,29 @@ int tenir(const QString &fichier, int ms)
     QThread::msleep(ms);
     QFile f(fichier);
     return f.open(QIODevice::Append) && f.write("tenant\r\n") == 8 ? 0 : 1;
+}
+
+// Holds the file's lock `ms` milliseconds and then says when it held it,
+// from and to, in ms of this computer's clock.
+int periode(const QString &fichier, int ms)
+{
+    const Verrou verrou(fichier);
+    if (!verrou.tenu())
+        return 1;
+    const qint64 debut = QDateTime::currentMSecsSinceEpoch();
+    QThread::msleep(ms);
+    const QByteArray texte = QByteArray::number(debut) + ' ' + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n';
+    QFile sortie;
+    return sortie.open(stdout, QIODevice::WriteOnly) && sortie.write(texte) == texte.size() && sortie.flush() ? 0 : 1;
+}
+
+// A lock file left by a computer that stopped, dated that many seconds ago.
+void verrou_mort(const QString &fichier, int secondes)
+{
+    ecrire(fichier + ".lck", "autre-poste 4242 zz\n");
+    QFile verrou(fichier + ".lck");
+    QVERIFY(verrou.open(QIODevice::ReadWrite));
+    QVERIFY(verrou.setFileTime(QDateTime::currentDateTime().addSecs(-secondes), QFileDevice::FileModificationTime));
 }
 
 QProcess *lancer(QObject *parent, const QStringList &args, const QStringList &avant = {},
@@ -346,15 +379,222 @@ private slots:
         QCOMPARE(lire(l.a + "/EXO_0001.DAT"), QByteArray("a\r\nb\r\n"));
     }
 
+    // Several computers wait on a lock left by one that crashed: exactly one
+    // takes it over, the others wait their turn; no two ever hold it at once.
+    void staleLockManyWaiters_data() { lieux(); }
+    void staleLockManyWaiters()
+    {
+        QFETCH(QString, ou);
+        LIEU(ou);
+        constexpr int kTenants = 6, kTenue = 200, kEssais = 20;
+        const QString nom = "/EXO_0001.DAT";
+        for (int essai = 0; essai < kEssais; ++essai) {
+            verrou_mort(l.a + nom, 60);
+            QList<QProcess *> tenants;
+            for (int p = 0; p < kTenants; ++p)
+                tenants << lancer(this, {"--periode", (p % 2 ? l.b : l.a) + nom, QString::number(kTenue)});
+            QList<std::pair<qint64, qint64>> periodes;
+            for (QProcess *p : tenants) {
+                QVERIFY(p->waitForFinished(60000));
+                QCOMPARE(p->exitCode(), 0);
+                const QList<QByteArray> c = p->readAllStandardOutput().trimmed().split(' ');
+                QCOMPARE(c.size(), 2);
+                periodes.append({c[0].toLongLong(), c[1].toLongLong()});
+                delete p;
+            }
+            std::sort(periodes.begin(), periodes.end());
+            for (qsizetype i = 1; i < periodes.size(); ++i)
+                QVERIFY2(periodes[i].first >= periodes[i - 1].second,
+                         qPrintable(QStringLiteral("trial %1: held from %2 while another held it until %3")
+                                        .arg(essai).arg(periodes[i].first).arg(periodes[i - 1].second)));
+            // Opened, not probed by name: a network client answers a name
+            // another computer removed from its cache for a while.
+            QVERIFY(!QFile(l.a + nom + ".lck").open(QIODevice::ReadOnly));
+            QVERIFY(!QFile(l.a + nom + ".lck.brk").open(QIODevice::ReadOnly));
+        }
+    }
+
+    // Locks no one can read, dated ahead, or made a folder: taken over once
+    // stale like any other, within the wait.
+    void unreadableStaleLocks_data()
+    {
+        QTest::addColumn<QString>("forme");
+        QTest::newRow("unreadable") << "unreadable";
+        QTest::newRow("dated ahead") << "ahead";
+        QTest::newRow("folder") << "folder";
+    }
+    void unreadableStaleLocks()
+    {
+        QFETCH(QString, forme);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString f = dir.filePath("EXO_0001.DAT");
+        const QString lck = f + ".lck";
+        if (forme == "folder") {
+            QVERIFY(QDir().mkdir(lck));
+        } else {
+            verrou_mort(f, forme == "ahead" ? -60 : 60);
+        }
+        if (forme == "unreadable")
+            QVERIFY(QFile::setPermissions(lck, {}));
+        if (forme == "unreadable" && QFile(lck).open(QIODevice::ReadOnly))
+            QSKIP("this account reads any file (root): an unreadable lock cannot be made");
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(ajouter_au_fichier(f, "new\r\n"));
+        QVERIFY(t.elapsed() < kAttente);
+        QCOMPARE(lire(f), QByteArray("new\r\n"));
+        QVERIFY(!QFileInfo::exists(lck));
+    }
+
+    // Whatever another account leaves under a data file's name (a link to an
+    // endless device, a pipe no one writes to, a huge sparse file, a folder),
+    // every reader answers at once with nothing read, and a result meant for
+    // it waits on this computer.
+    void hostileDataFiles_data()
+    {
+        QTest::addColumn<QString>("sorte");
+        QTest::addColumn<QString>("forme");
+        for (const char *sorte : {"roster", "settings", "list", "results", "journal", "catalogue", "ini", "pending", "result write"})
+            for (const char *forme : {"zero link", "pipe", "sparse 4 GB", "folder"})
+                QTest::addRow("%s, %s", sorte, forme) << QString(sorte) << QString(forme);
+    }
+    void hostileDataFiles()
+    {
+        QFETCH(QString, sorte);
+        QFETCH(QString, forme);
+        AppliTemporaire a;
+        const QString chemin = sorte == "journal" ? chemin_journal(a.etat)
+                               : sorte == "pending" ? fichier_attente()
+                                                    : a.etat.chemin_bilan + "EXO_0001.DAT";
+        QVERIFY(QDir().mkpath(QFileInfo(chemin).path()));
+        QFile::remove(chemin);
+        const QByteArray nom = QFile::encodeName(chemin);
+        if (forme == "zero link")
+            QVERIFY(::symlink("/dev/zero", nom.constData()) == 0);
+        else if (forme == "pipe")
+            QVERIFY(::mkfifo(nom.constData(), 0666) == 0);
+        else if (forme == "folder")
+            QVERIFY(QDir().mkdir(chemin));
+        else {
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(4) << 30));
+        }
+        // Read on a thread, so a reader stuck on the pipe fails the row
+        // instead of hanging the suite.
+        auto lecture = std::async(std::launch::async, [&]() -> bool {
+            if (sorte == "roster")
+                return !lire_liste_eleves(chemin);
+            if (sorte == "settings")
+                return !lire_parametres_groupe(chemin);
+            if (sorte == "list")
+                return !lire_liste_exercices(a.etat, chemin);
+            if (sorte == "results")
+                return !lire_resultats(chemin);
+            if (sorte == "journal")
+                return !copier_journal(a.etat);
+            if (sorte == "catalogue") {
+                Catalogue c;
+                c.charger_libelles(chemin);
+                return c.libelle(800).isEmpty();
+            }
+            if (sorte == "ini")
+                return Reglages(chemin).valeur(u"langue").isEmpty();
+            if (sorte == "pending")
+                return ecrire_en_attente();
+            // A huge file is still a plain file: a line goes at its end.
+            const Ecriture attendue = forme == "sparse 4 GB" ? Ecriture::Ecrite : Ecriture::PlusTard;
+            return ecrire_ou_garder(chemin, {}, "kept\r\n") == attendue;
+        });
+        const bool fini = lecture.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!fini) {
+            const int fd = ::open(nom.constData(), O_WRONLY | O_NONBLOCK); // lets a stuck reader go
+            if (fd >= 0)
+                ::close(fd);
+        }
+        QVERIFY2(fini, "the reader did not answer within 5 s");
+        QVERIFY(lecture.get());
+        QFile::remove(fichier_attente());
+        QDir(fichier_attente()).removeRecursively();
+    }
+
+    // A link planted under a shared file's name is never written through:
+    // the write fails, says why, and the file it points at stays as it was.
+    void plantedLinks_data()
+    {
+        QTest::addColumn<QString>("ecriture");
+        QTest::addColumn<bool>("cible");
+        for (const char *e : {"replace", "append", "modify", "in place", "append with header"})
+            for (bool cible : {true, false})
+                QTest::addRow("%s, %s target", e, cible ? "existing" : "missing") << QString(e) << cible;
+    }
+    void plantedLinks()
+    {
+        QFETCH(QString, ecriture);
+        QFETCH(bool, cible);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString victime = dir.filePath("notes.txt"), f = dir.filePath("GROUPE00.PAR");
+        if (cible)
+            ecrire(victime, "the teacher's notes\r\n");
+        QVERIFY(QFile::link(victime, f));
+        Echec pourquoi = Echec::Aucun;
+        bool ecrit = true;
+        if (ecriture == "replace")
+            ecrit = remplacer_fichier(f, "x\r\n", &pourquoi);
+        else if (ecriture == "append")
+            ecrit = ajouter_au_fichier(f, "x\r\n", &pourquoi);
+        else if (ecriture == "append with header")
+            ecrit = ajouter_ou_creer(f, "{\\rtf1\r\n", "x\r\n", &pourquoi);
+        else if (ecriture == "modify")
+            ecrit = modifier_fichier(f, [](const std::optional<QByteArray> &) { return QByteArray("x\r\n"); }, &pourquoi);
+        else
+            ecrit = ecrire_en_place(f, 792, 18, "x", &pourquoi);
+        QVERIFY(!ecrit);
+        QCOMPARE(pourquoi, Echec::Lien);
+        QVERIFY(QFileInfo(f).isSymLink());
+        if (cible)
+            QCOMPARE(lire(victime), QByteArray("the teacher's notes\r\n"));
+        else
+            QVERIFY(!QFileInfo::exists(victime));
+    }
+
+    // Waiting lines cut short or made of nonsense go aside, named, never into
+    // a result file; the whole ones are written.
+    void damagedWaitingLines()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString f = dir.filePath("absent/EXO_0001.DAT");
+        QFile::remove(fichier_attente());
+        QFile::remove(fichier_attente_abimee());
+        QVERIFY(ecrire_ou_garder(f, {}, "first\r\n") == Ecriture::PlusTard);
+        QVERIFY(ecrire_ou_garder(f, {}, "second\r\n") == Ecriture::PlusTard);
+        const QByteArray attente = lire(fichier_attente());
+        QCOMPARE(attente.count('\n'), 2);
+        QVERIFY(QDir(dir.path()).mkdir("absent"));
+        const qsizetype fin_premiere = attente.indexOf('\n');
+        const QByteArray premiere = attente.first(fin_premiere), seconde = attente.mid(fin_premiere + 1);
+        const QByteArray coupee = premiere.first(premiere.size() - 30);
+        const QByteArray non_sens = "12 bm9u c2Vucw== eA== eQ==";
+        ecrire(fichier_attente(), coupee + '\n' + non_sens + '\n' + seconde);
+        QVERIFY(ecrire_en_attente());
+        QCOMPARE(lire(f), QByteArray("second\r\n"));
+        QCOMPARE(lire(fichier_attente_abimee()), coupee + '\n' + non_sens + '\n');
+        QVERIFY(!QFile::exists(fichier_attente()));
+        QFile::remove(fichier_attente_abimee());
+    }
+
     // A line the share did not take waits on this computer and is written
     // once the share is back, exactly once, the program killed at any step:
-    // right after keeping it, after noting where it goes, after writing it.
+    // right after keeping it, after noting where it goes, after writing it
+    // (and then an earlier line erased, which moves it).
     void keptLineWrittenOnce_data()
     {
         QTest::addColumn<QString>("ou");
         QTest::addColumn<QString>("etape");
         for (const char *ou : {"local", "share"})
-            for (const char *etape : {"gardee", "notee", "ecrite", ""})
+            for (const char *etape : {"gardee", "notee", "ecrite", "effacee", ""})
                 QTest::addRow("%s %s", ou, *etape ? etape : "uninterrupted") << QString(ou) << QString(etape);
     }
     void keptLineWrittenOnce()
@@ -367,7 +607,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", donnees.path());
         QProcessEnvironment arret = env;
-        arret.insert("VELM_ARRET", etape);
+        arret.insert("VELM_ARRET", etape == "effacee" ? "ecrite" : etape);
         const auto fin = [](QProcess *p) {
             return p->waitForFinished(30000) && p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
         };
@@ -385,17 +625,21 @@ private slots:
         QVERIFY(QDir().mkpath(dossier));
         QVERIFY(ajouter_au_fichier(fichier, "a\r\n"));
         QByteArray attendu = "a\r\n";
-        if (etape == "notee" || etape == "ecrite") {
+        if (etape == "notee" || etape == "ecrite" || etape == "effacee") {
             QProcess *vider = lancer(this, {"--vider"}, {}, arret);
             QVERIFY(vider->waitForFinished(30000));
             QCOMPARE(vider->exitStatus(), QProcess::CrashExit);
-            if (etape == "ecrite")
+            if (etape != "notee")
                 attendu += "kept\r\n";
+            if (etape == "effacee") {
+                QCOMPARE(effacer_resultats(fichier, {"a", "kept"}, {"a"}), std::optional(QStringList{"kept"}));
+                attendu = "kept\r\n";
+            }
             // The other computer appends once the killed copy's lock is stale.
             QVERIFY(ajouter_au_fichier(fichier, "b\r\n"));
             attendu += "b\r\n";
         }
-        if (etape != "ecrite")
+        if (etape != "ecrite" && etape != "effacee")
             attendu += "kept\r\n";
         QCOMPARE(fin(lancer(this, {"--vider"}, {}, env)), 0);
         QCOMPARE(lire(fichier), attendu);
@@ -445,6 +689,8 @@ int main(int argc, char *argv[])
 {
     if (argc == 5 && qstrcmp(argv[1], "--ecrivain") == 0)
         return ecrivain(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
+    if (argc == 4 && qstrcmp(argv[1], "--periode") == 0)
+        return periode(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     if (argc == 4 && qstrcmp(argv[1], "--tenir") == 0)
         return tenir(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     if (argc == 4 && qstrcmp(argv[1], "--ajouter") == 0)
