@@ -572,7 +572,10 @@ bool ecrire_en_place(const QString &chemin, qint64 longueur_min, qint64 position
 {
     const QString vrai = resolveCase(chemin);
     return sous_verrou(vrai, pourquoi, [&](const Verrou &verrou, Echec &echec) {
-        const int fd = ouvrir_fichier(QFile::encodeName(vrai), 0, echec);
+        const QByteArray nom = QFile::encodeName(vrai);
+        int fd = ouvrir_fichier(nom, 0, echec);
+        if (fd < 0 && echec == Echec::Ecriture && errno == ENOENT)
+            fd = ouvrir_fichier(nom, O_CREAT | O_EXCL, echec);
         if (fd < 0)
             return false;
         const qint64 fin = longueur(fd);

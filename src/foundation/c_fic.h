@@ -109,7 +109,8 @@ bool modifier_fichier(const QString &chemin,
                       const std::function<std::optional<QByteArray>(const std::optional<QByteArray> &)> &changer,
                       Echec *pourquoi = nullptr);
 // Writes the bytes at that offset of the file, in place, after filling it
-// with spaces up to `longueur_min`, synced before the lock goes.
+// (or a new one) with spaces up to `longueur_min`, synced before the lock
+// goes.
 bool ecrire_en_place(const QString &chemin, qint64 longueur_min, qint64 position, QByteArrayView octets,
                      Echec *pourquoi = nullptr);
 // Whether a new file can be made under that name: it is made and removed

@@ -447,6 +447,47 @@ private slots:
         QVERIFY(!QFileInfo::exists(lck));
     }
 
+    // A network server whose disk is full reports a failed write late, at
+    // the sync or the close: nothing replaced then, the old file whole and
+    // the failure said; a journal left empty gets its header with the next
+    // entry.
+    void fullServerDisk()
+    {
+        const QString plein = qEnvironmentVariable("VELM_PARTAGE_PLEIN");
+        if (plein.isEmpty())
+            QSKIP("no small network disk: scripts/test mounts one (VELM_PARTAGE_PLEIN) where it can make a tmpfs");
+        QTemporaryDir dir(plein + "/tst-XXXXXX");
+        QVERIFY(dir.isValid());
+        const QString f = dir.filePath("EXO_0001.DAT"), journal = dir.filePath("BILAN.RTF");
+        QByteArray lignes;
+        for (int i = 0; i < 48; ++i)
+            lignes += toCp1252(ligne(0, i)) + "\r\n";
+        QVERIFY(ajouter_au_fichier(f, lignes));
+        // The rest of the disk taken, as far as the server says.
+        QFile remplissage(dir.filePath("remplissage"));
+        QVERIFY(remplissage.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray bloc(4096, 'r');
+        for (int i = 0; i < 1024 && remplissage.write(bloc) == bloc.size() && remplissage.flush()
+                        && ::fsync(remplissage.handle()) == 0;
+             ++i) {
+        }
+        remplissage.close();
+        Echec pourquoi = Echec::Aucun;
+        QVERIFY(!remplacer_fichier(f, lignes + lignes, &pourquoi));
+        QCOMPARE(pourquoi, Echec::Ecriture);
+        QVERIFY(!modifier_fichier(f, [](const std::optional<QByteArray> &a) { return a.value_or("") + QByteArray(8192, 'x'); }));
+        QCOMPARE(lire(f), lignes);
+        QVERIFY(!ajouter_ou_creer(journal, kEntete, QByteArray(8192, 'j')));
+        QVERIFY(!QFileInfo(journal).exists() || QFileInfo(journal).size() == 0);
+        QVERIFY(QFile::remove(remplissage.fileName()));
+        QVERIFY(ajouter_ou_creer(journal, kEntete, entree(0, 0)));
+        QCOMPARE(lire(journal), kEntete + entree(0, 0));
+        QVERIFY(remplacer_fichier(f, "a\r\n"));
+        QCOMPARE(lire(f), QByteArray("a\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"BILAN.RTF", "EXO_0001.DAT"})); // no temporary file left
+    }
+
     // Whatever another account leaves under a data file's name (a link to an
     // endless device, a pipe no one writes to, a huge sparse file, a folder),
     // every reader answers at once with nothing read, and a result meant for
