@@ -1,6 +1,7 @@
 #include "results/resultats_classe.h"
 
 #include "editor/ouvre.h"
+#include "foundation/attente_ui.h"
 #include "foundation/c_fic.h"
 #include "foundation/c_fic_ui.h"
 #include "foundation/etat_partage.h"
@@ -410,7 +411,7 @@ void resultats_classe::exporter()
         return;
     const QString chemin = choix.selectedFiles().constFirst() + QStringLiteral("/VELM_classe_")
                            + deux_chiffres(etat_.num_groupe) + QStringLiteral(".csv");
-    if (!remplacer_fichier(chemin, csv_classe(etat_, vue_))) {
+    if (!attendre_partage(etat_, this, [chemin, octets = csv_classe(etat_, vue_)] { return remplacer_fichier(chemin, octets); })) {
         message(this, etat_.libelle(906), etat_.libelle(930), Icone::Avertissement);
         return;
     }
