@@ -388,7 +388,8 @@ bool parametres::ecrire_parametres()
 {
     const ParametresGroupe p{Saisie_NomGroupe->text(), Coche_motPasse->isChecked(), saisie_motPasse->text(),
                              Coche_MotPasseEleve->isChecked()};
-    return attendre_partage(etat_, this, [etat = etat_, p] { return ecrire_parametres_groupe(etat, etat.num_groupe, p); });
+    return attendre_partage(etat_, this,
+                            [etat = etat_, p] { return ecrire_parametres_groupe(etat, etat.num_groupe, p); });
 }
 
 void parametres::lire_retenus()

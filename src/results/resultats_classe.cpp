@@ -411,7 +411,10 @@ void resultats_classe::exporter()
         return;
     const QString chemin = choix.selectedFiles().constFirst() + QStringLiteral("/VELM_classe_")
                            + deux_chiffres(etat_.num_groupe) + QStringLiteral(".csv");
-    if (!attendre_partage(etat_, this, [chemin, octets = csv_classe(etat_, vue_)] { return remplacer_fichier(chemin, octets); })) {
+    const bool ecrit = attendre_partage(etat_, this, [chemin, octets = csv_classe(etat_, vue_)] {
+        return remplacer_fichier(chemin, octets);
+    });
+    if (!ecrit) {
         message(this, etat_.libelle(906), etat_.libelle(930), Icone::Avertissement);
         return;
     }

@@ -365,7 +365,7 @@ void Choix_elv::relire_groupes(int numero)
 
 bool Choix_elv::creer_groupe(int numero)
 {
-    if (!velm::creer_groupe(etat_, numero))
+    if (!attendre_partage(etat_, this, [etat = etat_, numero] { return velm::creer_groupe(etat, numero); }))
         return false;
     etat_.num_groupe = numero;
     // A new group has no password until its settings are saved.
@@ -428,9 +428,10 @@ void Choix_elv::ecrire_eleve()
 {
     if (num_eleve < 0)
         return;
-    const bool ecrite = attendre_partage(etat_, this, [chemin = fichier_roster(), k = num_eleve, f = fiches_[num_eleve]] {
-        return ecrire_fiche(chemin, k, f.nom, f.mot_passe);
-    });
+    const bool ecrite =
+        attendre_partage(etat_, this, [chemin = fichier_roster(), k = num_eleve, f = fiches_[num_eleve]] {
+            return ecrire_fiche(chemin, k, f.nom, f.mot_passe);
+        });
     if (!ecrite)
         message(this, etat_.libelle(906), etat_.libelle(800), Icone::Avertissement);
 }
@@ -699,7 +700,7 @@ void Choix_elv::connecter_eleve()
     if (entre) {
         support_noms->hide();
         support_titre->hide();
-        titres_en_avance_.recevoir();
+        titres_en_avance_.recevoir(this);
         if (const QString nom = ouvrir::choisir(etat_, this); !nom.isEmpty()) {
             const QString chemin = dossier_exercices(etat_) + u'/' + nom;
             if (fichier_existe(chemin)) {
