@@ -3,6 +3,7 @@
 #include "editor/enregistrer.h"
 #include "editor/ouvre.h"
 #include "exercise/exercice.h"
+#include "foundation/attente_ui.h"
 #include "foundation/c_fic.h"
 #include "foundation/etat_partage.h"
 #include "foundation/formes.h"
@@ -374,9 +375,9 @@ bool Editeur::enregistrer_vers(const QString &chemin)
 {
     // Through a temporary file: a failure leaves the old file whole, and the
     // window keeps what was typed. The message names the file.
-    const int echec = etat_fichier(chemin) == -1                             ? 347
-                      : !remplacer_fichier(chemin, octets_exercice(exercice())) ? 909
-                                                                               : 0;
+    const int echec = attendre_partage(etat_, this, [chemin, octets = octets_exercice(exercice())] {
+        return etat_fichier(chemin) == -1 ? 347 : !remplacer_fichier(chemin, octets) ? 909 : 0;
+    });
     if (echec)
         message(this, etat_.libelle(echec) + etat_.saut_ligne + QDir::toNativeSeparators(chemin), etat_.libelle(348),
                 Icone::Erreur);

@@ -6,6 +6,8 @@
 #include "exercise/resultats.h"
 #include "foundation/accessible.h"
 #include "foundation/aide.h"
+#include "foundation/attente_ui.h"
+#include "foundation/conseils.h"
 #include "foundation/etat_partage.h"
 #include "foundation/formes.h"
 #include "foundation/global_ui.h"
@@ -141,6 +143,11 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
     son_faux_ = etat.chemin_ressources + etat.libelle_fichier(408);
 
     support_titre = velm::support_titre(this, support_exo, etat.libelle(800), 60, 60, Etiqu_titre);
+    // Below the panel, which the text may fill: only a wait on the share
+    // writes here.
+    Etiqu_conseil = Conseils::ligne(this, {0, 0, kLargeurPanneau, 300}, windowsFont(QStringLiteral("Arial"), 10, true),
+                                    Qt::white);
+    Etiqu_conseil->move(support_exo->x(), support_exo->geometry().bottom() + 1 + twips(120));
 
     Image2 = new QWidget(support_exo);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -441,7 +448,9 @@ void trous::demander_aide()
 void trous::quitter()
 {
     // A line kept to be written later is told once, and the pupil goes on.
-    const Enregistrement e = enregistrer_resultat(etat_, partie_->resultat());
+    const Enregistrement e = attendre_partage(etat_, this, [etat = etat_, r = partie_->resultat()] {
+        return enregistrer_resultat(etat, r);
+    });
     if (e.fichier_resultats == Ecriture::Perdue)
         message(this, etat_.libelle(904), etat_.libelle(800), Icone::Avertissement);
     if (e.journal == Ecriture::Perdue)

@@ -37,6 +37,7 @@ public:
     QWidget *support_titre;
     QLabel *Etiqu_titre[2];
     QWidget *support_exo;
+    QLabel *Etiqu_conseil;
     QWidget *Image2;
     QLabel *Etiqu_b[8];
     QLabel *Etiqu_bil[8];

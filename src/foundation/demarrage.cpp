@@ -1,6 +1,5 @@
 #include "foundation/demarrage.h"
 
-#include "foundation/attente.h"
 #include "foundation/c_fic.h"
 #include "platform/sharing.h"
 
@@ -90,7 +89,6 @@ EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_prog
     if (!assurer_dossier(bilan))
         return EchecDemarrage::DossierBilan;
     etat.chemin_bilan = bilan + u'/';
-    ecrire_en_attente(); // what the last run could not write
     return EchecDemarrage::Aucun;
 }
 

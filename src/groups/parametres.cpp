@@ -1,6 +1,7 @@
 #include "groups/parametres.h"
 
 #include "editor/editeur.h"
+#include "foundation/attente_ui.h"
 #include "foundation/c_fic.h"
 #include "foundation/c_fic_ui.h"
 #include "foundation/conseils.h"
@@ -387,7 +388,8 @@ bool parametres::ecrire_parametres()
 {
     const ParametresGroupe p{Saisie_NomGroupe->text(), Coche_motPasse->isChecked(), saisie_motPasse->text(),
                              Coche_MotPasseEleve->isChecked()};
-    return ecrire_parametres_groupe(etat_, etat_.num_groupe, p);
+    return attendre_partage(etat_, this,
+                            [etat = etat_, p] { return ecrire_parametres_groupe(etat, etat.num_groupe, p); });
 }
 
 void parametres::lire_retenus()
@@ -410,7 +412,9 @@ void parametres::lire_retenus()
 bool parametres::ecrire_retenus()
 {
     const Options o{Coche_son->isChecked() ? 1 : 0, Coche_impression->isChecked() ? 1 : 0};
-    return ecrire_liste_exercices(etat_, etat_.num_groupe, o, lignes(retenus_));
+    return attendre_partage(etat_, this, [etat = etat_, o, entrees = lignes(retenus_)] {
+        return ecrire_liste_exercices(etat, etat.num_groupe, o, entrees);
+    });
 }
 
 void parametres::remplir_source()
@@ -521,10 +525,14 @@ void parametres::effacer()
         return;
     for (const Entree &e : selection_source()) {
         const std::optional<QString> fichier = fichier_de_l_entree(etat_, e);
-        // A file gone meanwhile needs nothing more.
-        if (!fichier || etat_fichier(*fichier) == 2)
+        if (!fichier)
             continue;
-        if (etat_fichier(*fichier) == -1 || !supprimer_fichier(*fichier))
+        const bool supprime = attendre_partage(etat_, this, [fichier = *fichier] {
+            const int etat = etat_fichier(fichier);
+            // A file gone meanwhile needs nothing more.
+            return etat == 2 || (etat != -1 && supprimer_fichier(fichier));
+        });
+        if (!supprime)
             message(this, etat_.libelle(346) + QStringLiteral(" - ") + *fichier, etat_.libelle(240), Icone::Erreur);
     }
     remplir_source();

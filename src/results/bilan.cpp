@@ -1,6 +1,7 @@
 #include "results/bilan.h"
 
 #include "exercise/resultats.h"
+#include "foundation/attente_ui.h"
 #include "foundation/c_fic_ui.h"
 #include "foundation/conseils.h"
 #include "foundation/etat_partage.h"
@@ -185,7 +186,10 @@ void bilan::effacer()
     const QStringList a_oter = choisies();
     // The file as it is now, which another computer may have added to since
     // the window opened; the list then shows it.
-    const std::optional<QStringList> restantes = effacer_resultats(fichier_, lignes_, a_oter);
+    const std::optional<QStringList> restantes =
+        attendre_partage(etat_, this, [fichier = fichier_, affichees = lignes_, a_oter] {
+            return effacer_resultats(fichier, affichees, a_oter);
+        });
     if (!restantes) {
         message(this, etat_.libelle(906), etat_.libelle(313), Icone::Avertissement);
         return;
@@ -203,11 +207,9 @@ void bilan::imprimer()
     }
     const QStringList lignes = choisies();
     btn_imprimer->hide();
-    bool ecrit;
-    {
-        Sablier sablier;
-        ecrit = ajouter_au_journal(etat_, section_journal(etat_, nom_, lignes));
-    }
+    const bool ecrit = attendre_partage(etat_, this, [etat = etat_, texte = section_journal(etat_, nom_, lignes)] {
+        return ajouter_au_journal(etat, texte);
+    });
     if (!ecrit)
         message(this, etat_.libelle(905), etat_.libelle(313), Icone::Avertissement);
 }

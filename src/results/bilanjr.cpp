@@ -1,6 +1,7 @@
 #include "results/bilanjr.h"
 
 #include "exercise/resultats.h"
+#include "foundation/attente_ui.h"
 #include "foundation/c_fic.h"
 #include "foundation/c_fic_ui.h"
 #include "foundation/etat_partage.h"
@@ -68,13 +69,13 @@ void bilanjr::valider()
         switch (choix) {
         case 0: // the journal goes only once its copy has been made
             if (montrer_journal())
-                supprimer_fichier(chemin_journal(etat_));
+                supprimer_journal();
             break;
         case 1:
             montrer_journal();
             break;
         case 3:
-            supprimer_fichier(chemin_journal(etat_));
+            supprimer_journal();
             break;
         }
     }
@@ -83,13 +84,18 @@ void bilanjr::valider()
 
 bool bilanjr::montrer_journal()
 {
-    const std::optional<QString> copie = copier_journal(etat_);
+    const std::optional<QString> copie = attendre_partage(etat_, this, [etat = etat_] { return copier_journal(etat); });
     if (!copie) {
         message(this, etat_.libelle(907), etat_.libelle(800), Icone::Avertissement);
         return false;
     }
     ouvrir_document(etat_, *copie, this);
     return true;
+}
+
+void bilanjr::supprimer_journal()
+{
+    attendre_partage(etat_, this, [etat = etat_] { return supprimer_fichier(chemin_journal(etat)); });
 }
 
 } // namespace velm

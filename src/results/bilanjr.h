@@ -29,6 +29,7 @@ public:
 private:
     // The chosen option: the index of the checked button.
     int option() const;
+    void supprimer_journal();
 
     EtatPartage &etat_;
 };

@@ -1,6 +1,7 @@
 #include "results/resultats_classe.h"
 
 #include "editor/ouvre.h"
+#include "foundation/attente_ui.h"
 #include "foundation/c_fic.h"
 #include "foundation/c_fic_ui.h"
 #include "foundation/etat_partage.h"
@@ -418,7 +419,10 @@ void resultats_classe::exporter()
                != QMessageBox::Yes)
         return;
     Echec pourquoi = Echec::Aucun;
-    if (!remplacer_fichier(chemin, csv_classe(etat_, vue_), &pourquoi)) {
+    const bool ecrit = attendre_partage(etat_, this, [chemin, octets = csv_classe(etat_, vue_), &pourquoi] {
+        return remplacer_fichier(chemin, octets, &pourquoi);
+    });
+    if (!ecrit) {
         message(this, texte_echec(etat_, 906, chemin, pourquoi), etat_.libelle(930), Icone::Avertissement);
         return;
     }

@@ -3,6 +3,8 @@
 #include "exercise/exercice.h"
 #include "exercise/resultats.h"
 #include "exercise/trous.h"
+#include "foundation/attente.h"
+#include "foundation/attente_ui.h"
 #include "foundation/boite_saisie.h"
 #include "foundation/c_fic.h"
 #include "foundation/conseils.h"
@@ -186,6 +188,9 @@ void Choix_elv::demarrer(splash &accueil)
         accueil.raise();
         accueil.activateWindow();
     }
+    // What the last run could not write, once there is a window to say why
+    // it waits on the share.
+    attendre_partage(etat_, this, [] { return ecrire_en_attente(); });
     accueil.exec();
     // Pupils start in the grid, also without a window manager to give the
     // window the keyboard.
@@ -200,7 +205,7 @@ void Choix_elv::quitter()
 
 void Choix_elv::closeEvent(QCloseEvent *event)
 {
-    if (fichier_existe(chemin_journal(etat_))) {
+    if (attendre_partage(etat_, this, [etat = etat_] { return fichier_existe(chemin_journal(etat)); })) {
         bilanjr resume(etat_, this);
         resume.exec();
     }
@@ -360,7 +365,7 @@ void Choix_elv::relire_groupes(int numero)
 
 bool Choix_elv::creer_groupe(int numero)
 {
-    if (!velm::creer_groupe(etat_, numero))
+    if (!attendre_partage(etat_, this, [etat = etat_, numero] { return velm::creer_groupe(etat, numero); }))
         return false;
     etat_.num_groupe = numero;
     // A new group has no password until its settings are saved.
@@ -423,8 +428,11 @@ void Choix_elv::ecrire_eleve()
 {
     if (num_eleve < 0)
         return;
-    const Fiche &f = fiches_[num_eleve];
-    if (!ecrire_fiche(fichier_roster(), num_eleve, f.nom, f.mot_passe))
+    const bool ecrite =
+        attendre_partage(etat_, this, [chemin = fichier_roster(), k = num_eleve, f = fiches_[num_eleve]] {
+            return ecrire_fiche(chemin, k, f.nom, f.mot_passe);
+        });
+    if (!ecrite)
         message(this, etat_.libelle(906), etat_.libelle(800), Icone::Avertissement);
 }
 
@@ -615,8 +623,10 @@ void Choix_elv::supprimer_eleve()
     if (!resultats.isEmpty()
         && message(this, etat_.libelle(158), etat_.libelle(300), Icone::Erreur, QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes) {
-        for (const QString &f : resultats)
-            supprimer_fichier(etat_.chemin_bilan + f);
+        attendre_partage(etat_, this, [dossier = etat_.chemin_bilan, resultats] {
+            for (const QString &f : resultats)
+                supprimer_fichier(dossier + f);
+        });
     }
     fiches_[num_eleve] = {};
     btn_nom[num_eleve]->poser({});
@@ -690,7 +700,7 @@ void Choix_elv::connecter_eleve()
     if (entre) {
         support_noms->hide();
         support_titre->hide();
-        titres_en_avance_.recevoir();
+        titres_en_avance_.recevoir(this);
         if (const QString nom = ouvrir::choisir(etat_, this); !nom.isEmpty()) {
             const QString chemin = dossier_exercices(etat_) + u'/' + nom;
             if (fichier_existe(chemin)) {

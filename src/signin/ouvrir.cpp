@@ -1,6 +1,7 @@
 #include "signin/ouvrir.h"
 
 #include "exercise/exercice.h"
+#include "foundation/attente_ui.h"
 #include "foundation/c_fic.h"
 #include "foundation/conseils.h"
 #include "foundation/etat_partage.h"
@@ -33,7 +34,6 @@ void retenir(EtatPartage &etat, const QStringList &noms, const QList<std::option
 // are read now. `de_memoire` tells whether some titles came from memory.
 QList<Entree> lister_connus(EtatPartage &etat, bool &de_memoire)
 {
-    Sablier sablier;
     const ListageExercices listage = listage_exercices(etat);
     const QStringList noms = listage.noms();
     QList<std::optional<QByteArray>> titres(noms.size());
@@ -55,54 +55,82 @@ QList<Entree> lister_connus(EtatPartage &etat, bool &de_memoire)
     return entrees_des_titres(noms, titres);
 }
 
+// What the group offers: its list file's options and entries, or the
+// folder's entries and the titles to keep.
+struct Offre {
+    std::optional<Options> options;
+    QList<Entree> entrees;
+    bool repli = false; // a list file whose exercises are all gone
+    bool de_memoire = false;
+    std::optional<QHash<QString, std::optional<QByteArray>>> titres;
+};
+
+// Read on a copy of the state, beside the window.
+Offre lire_offre(EtatPartage etat)
+{
+    Offre o;
+    if (const auto l = lire_liste_exercices(etat, fichier_liste_exercices(etat, etat.num_groupe))) {
+        o.options = l->options;
+        for (const QString &ligne : l->entrees)
+            o.entrees.append(entree_lue(ligne));
+        o.repli = o.entrees.isEmpty();
+    }
+    // Without a list file, or in its place, the whole folder.
+    if (o.entrees.isEmpty()) {
+        o.entrees = lister_connus(etat, o.de_memoire);
+        o.titres = etat.titres_exercices;
+    }
+    return o;
+}
+
 } // namespace
 
 void LectureTitres::lancer(QObject *contexte, std::function<void()> fini)
 {
-    lecture_ = std::jthread([this, listage = listage_exercices(etat_), contexte, fini = std::move(fini)] {
-        noms_ = listage.noms();
-        titres_ = readFirstLines(listage.dossier, noms_);
-        if (fini)
-            QMetaObject::invokeMethod(contexte, fini, Qt::QueuedConnection);
-    });
+    lecture_ = std::async(std::launch::async,
+                          [this, listage = listage_exercices(etat_), contexte, fini = std::move(fini)] {
+                              noms_ = listage.noms();
+                              titres_ = readFirstLines(listage.dossier, noms_);
+                              if (fini)
+                                  QMetaObject::invokeMethod(contexte, fini, Qt::QueuedConnection);
+                          });
 }
 
 void LectureTitres::lancer_en_avance()
 {
-    if (!lecture_.joinable() && etat_.titres_exercices.isEmpty()
+    if (!lecture_.valid() && etat_.titres_exercices.isEmpty()
         && !fichier_existe(fichier_liste_exercices(etat_, etat_.num_groupe)))
         lancer();
 }
 
-std::optional<QList<Entree>> LectureTitres::recevoir()
+std::optional<QList<Entree>> LectureTitres::recevoir(QWidget *fenetre)
 {
-    if (!lecture_.joinable())
+    if (!lecture_.valid())
         return std::nullopt;
-    lecture_.join();
+    patienter(etat_, fenetre, [this](std::chrono::milliseconds duree) {
+        return lecture_.wait_for(duree) == std::future_status::ready;
+    });
+    if (!lecture_.valid())
+        return std::nullopt; // received meanwhile, by the call its end queued
+    lecture_.get();
     retenir(etat_, noms_, titres_);
     return entrees_des_titres(noms_, titres_);
 }
 
 QString ouvrir::choisir(EtatPartage &etat, QWidget *parent)
 {
-    QList<Entree> entrees;
-    bool repli = false; // a list file whose exercises are all gone
-    if (const auto l = lire_liste_exercices(etat, fichier_liste_exercices(etat, etat.num_groupe))) {
-        etat.option_son = l->options.son;
-        etat.option_journal = l->options.journal;
-        for (const QString &ligne : l->entrees)
-            entrees.append(entree_lue(ligne));
-        repli = entrees.isEmpty();
+    const Offre offre = attendre_partage(etat, parent, [copie = etat] { return lire_offre(copie); });
+    if (offre.options) {
+        etat.option_son = offre.options->son;
+        etat.option_journal = offre.options->journal;
     }
-    // Without a list file, or in its place, the whole folder; after a
-    // fallback always in the window.
-    bool de_memoire = false;
-    if (entrees.isEmpty())
-        entrees = lister_connus(etat, de_memoire);
-    if (entrees.size() == 1 && !repli)
-        return entrees.first().fichier;
-    ouvrir fenetre(etat, entrees, parent);
-    if (de_memoire)
+    if (offre.titres)
+        etat.titres_exercices = *offre.titres;
+    // After a fallback always in the window.
+    if (offre.entrees.size() == 1 && !offre.repli)
+        return offre.entrees.first().fichier;
+    ouvrir fenetre(etat, offre.entrees, parent);
+    if (offre.de_memoire)
         fenetre.relecture_.lancer(&fenetre, [&fenetre] { fenetre.relecture_finie(); });
     fenetre.exec();
     return fenetre.choix();
@@ -169,7 +197,7 @@ void ouvrir::remplir(const QList<Entree> &entrees)
 
 void ouvrir::relecture_finie()
 {
-    if (const std::optional<QList<Entree>> lues = relecture_.recevoir(); lues && *lues != entrees_)
+    if (const std::optional<QList<Entree>> lues = relecture_.recevoir(this); lues && *lues != entrees_)
         remplir(*lues);
 }
 
@@ -202,7 +230,7 @@ void ouvrir::choisir_entree(const QModelIndex &index)
 void ouvrir::done(int resultat)
 {
     // The titles read behind the list are kept even when the pupil was quicker.
-    relecture_.recevoir();
+    relecture_.recevoir(this);
     if (resultat != Accepted)
         choix_.clear();
     hide();

@@ -5,8 +5,8 @@
 #include <QDialog>
 
 #include <functional>
+#include <future>
 #include <optional>
-#include <thread>
 
 class QLabel;
 class QListWidget;
@@ -30,15 +30,16 @@ public:
     // For the first sign-in of a class without an exercise list, while no
     // titles are known.
     void lancer_en_avance();
-    // Waits for the reading started, keeps its titles and returns the
-    // folder's entries; nothing when no reading was started.
-    std::optional<QList<Entree>> recevoir();
+    // Waits for the reading started, `fenetre` painting and saying why,
+    // keeps its titles and returns the folder's entries; nothing when no
+    // reading was started.
+    std::optional<QList<Entree>> recevoir(QWidget *fenetre);
 
 private:
     EtatPartage &etat_;
     QStringList noms_;
     QList<std::optional<QByteArray>> titres_;
-    std::jthread lecture_;
+    std::future<void> lecture_;
 };
 
 class ouvrir final : public QDialog {

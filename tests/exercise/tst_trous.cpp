@@ -7,6 +7,7 @@
 #include "exercise/trous.h"
 #include "foundation/aide.h"
 #include "foundation/attente.h"
+#include "foundation/c_fic.h"
 #include "foundation/global.h"
 #include "foundation/label_bouton.h"
 #include "platform/codepage.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -65,6 +67,24 @@ QByteArray ligneAttendue(const QString &compteurs, const QString &secondes)
     return toCp1252(QDate::currentDate().toString(QStringLiteral("yy-MM-dd")) + QStringLiteral("|Les animaux")
                     + QString(34, u' ') + u'|' + compteurs + cadrer_droite(secondes, 4) + u'|');
 }
+
+// The text a label showed when it was last painted.
+class TextePeint final : public QObject {
+public:
+    explicit TextePeint(QLabel *l) : label_(l) { l->installEventFilter(this); }
+    QString texte;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            texte = label_->text();
+        return false;
+    }
+
+private:
+    QLabel *label_;
+};
 
 } // namespace
 
@@ -225,6 +245,61 @@ private slots:
         QCOMPARE(s.fenetre->result(), int(QDialog::Rejected));
         QVERIFY(!s.fenetre->chrono->isActive());
         QCOMPARE(QDir(s.etat.chemin_bilan).entryList(QDir::Files), QStringList());
+    }
+
+    // A lock another computer holds keeps the result waiting: the window
+    // keeps painting and says why under the hourglass, drops Escape, and the
+    // result goes in once, when the lock goes.
+    void waitsForALockWithoutFreezing()
+    {
+        Seance s;
+        trous &t = *s.fenetre;
+        const QString sans_attente = t.Etiqu_conseil->text();
+        s.fenetre->btn_abandonner->click();
+        const QString secondes = s.champ(7);
+        auto verrou = std::make_unique<Verrou>(s.etat.chemin_bilan + s.etat.fichier_resultats);
+        QVERIFY(verrou->tenu());
+
+        int battements = 0; // a timer of the window's thread
+        QTimer battement;
+        connect(&battement, &QTimer::timeout, [&] { ++battements; });
+        battement.start(50);
+        const TextePeint peint(t.Etiqu_conseil);
+
+        QString vu;
+        bool sablier = false, visible_apres_echap = false;
+        int battements_vus = 0;
+        QImage image;
+        QTimer sonde;
+        connect(&sonde, &QTimer::timeout, [&] {
+            if (auto *w = QApplication::activeModalWidget(); w && w != &t)
+                w->close(); // a message: the lock was never had
+            if (!verrou || peint.texte == sans_attente)
+                return;
+            vu = peint.texte;
+            sablier = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            battements_vus = battements;
+            QTest::keyClick(&t, Qt::Key_Escape);
+            visible_apres_echap = t.isVisible();
+            image = t.grab().toImage();
+            verrou.reset();
+        });
+        sonde.start(20);
+        t.btn_quitter->click();
+        sonde.stop();
+        image.save(QStringLiteral("trous-attente.png"));
+
+        QCOMPARE(vu, s.etat.libelle(980));
+        QVERIFY(sablier);
+        QVERIFY(battements_vus > 0);
+        QVERIFY(visible_apres_echap);
+        QCOMPARE(image.size(), t.size());
+        QCOMPARE(t.result(), int(QDialog::Accepted));
+        const QByteArray ligne = ligneAttendue(QStringLiteral("   4|   0|   0|   0|"), secondes);
+        QCOMPARE(s.resultats(), ligne + "\r\n");
+        QVERIFY(!lire(fichier_attente()).contains(ligne)); // not kept to be written again
+        QCOMPARE(t.Etiqu_conseil->text(), sans_attente);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
     // 201 gaps in 20 KB at 12 points: taller boxes, text cut off at the

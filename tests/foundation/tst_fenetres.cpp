@@ -5,7 +5,9 @@
 #include "exercise/exercice.h"
 #include "exercise/trous.h"
 #include "foundation/aide.h"
+#include "foundation/attente_ui.h"
 #include "foundation/boite_saisie.h"
+#include "foundation/c_fic.h"
 #include "foundation/c_fic_ui.h"
 #include "foundation/global_ui.h"
 #include "foundation/messages.h"
@@ -21,6 +23,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <optional>
 
 using namespace velm;
 
@@ -239,6 +245,70 @@ private slots:
         jouer_son(a.etat, son);
         jouer_son(a.etat, a.etat.chemin_ressources + "missing.wav");
         QVERIFY(t.elapsed() < 3500);
+    }
+
+    // A file call that waits: after half a second the hourglass, and the
+    // hint line says why; the window paints but takes no click or key; the
+    // call's answer comes back and the hint line is put back.
+    void waitOnTheShareSaysWhy_data()
+    {
+        QTest::addColumn<bool>("verrou");
+        QTest::addColumn<int>("legende");
+        QTest::newRow("a lock another computer holds") << true << 980;
+        QTest::newRow("a share that does not answer") << false << 981;
+    }
+    void waitOnTheShareSaysWhy()
+    {
+        QFETCH(bool, verrou);
+        QFETCH(int, legende);
+        AppliTemporaire a;
+        QWidget fenetre;
+        auto *ligne = new QLabel(QStringLiteral("avant"), &fenetre);
+        ligne->setObjectName(QStringLiteral("Etiqu_conseil"));
+        auto *bouton = new QPushButton(QStringLiteral("OK"), &fenetre);
+        bouton->move(0, 40);
+        int clics = 0;
+        connect(bouton, &QPushButton::clicked, [&] { ++clics; });
+        fenetre.show();
+
+        const QString chemin = a.etat.chemin_bilan + QStringLiteral("EXO_0001.DAT");
+        std::optional<Verrou> tenu;
+        if (verrou) {
+            tenu.emplace(chemin);
+            QVERIFY(tenu->tenu());
+        }
+        std::atomic<bool> libre = false;
+        QString vu;
+        bool sablier = false;
+        QTimer sonde;
+        connect(&sonde, &QTimer::timeout, [&] {
+            if (libre || ligne->text() == QStringLiteral("avant"))
+                return;
+            vu = ligne->text();
+            sablier = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            QTest::mouseClick(bouton, Qt::LeftButton);
+            QTest::keyClick(bouton, Qt::Key_Space);
+            tenu.reset();
+            libre = true;
+        });
+        sonde.start(20);
+        const bool ecrit = attendre_partage(a.etat, bouton, [chemin, verrou, &libre] {
+            if (verrou)
+                return ajouter_au_fichier(chemin, "ligne\r\n");
+            // A share that hangs until the test lets it go.
+            const QDeadlineTimer limite(30000);
+            while (!libre && !limite.hasExpired())
+                QThread::msleep(10);
+            return libre.load();
+        });
+        QVERIFY(ecrit);
+        QCOMPARE(vu, a.etat.libelle(legende));
+        QVERIFY(sablier);
+        QCOMPARE(clics, 0);
+        QCOMPARE(ligne->text(), QStringLiteral("avant"));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        if (verrou)
+            QCOMPARE(lire(chemin), QByteArray("ligne\r\n"));
     }
 };
 

@@ -1,6 +1,8 @@
 #include "commun/appli.h"
 #include "commun/disposition.h"
+#include "commun/fichiers.h"
 #include "commun/modal.h"
+#include "foundation/attente.h"
 #include "foundation/formes.h"
 #include "foundation/label_bouton.h"
 #include "platform/opener.h"
@@ -270,6 +272,11 @@ private slots:
             QVERIFY(s.isVisible());
             QCOMPARE(QApplication::activeModalWidget(), &s);
         }
+        // A line the last run kept: written once the window is there.
+        const QString bloque = a.etat.chemin_bilan + QStringLiteral("EXO_0000.DAT");
+        QVERIFY(QDir().mkdir(bloque));
+        QCOMPARE(ecrire_ou_garder(bloque, {}, "gardee\r\n"), Ecriture::PlusTard);
+        QVERIFY(QDir().rmdir(bloque));
         Choix_elv f(a.etat);
         bool accueil = false, principale = false;
         QWindow *parent = nullptr;
@@ -287,6 +294,7 @@ private slots:
         QVERIFY(f.isVisible());
         QVERIFY(f.support_noms->isVisible());
         QCOMPARE(f.focusWidget(), static_cast<QWidget *>(f.btn_nom[0]));
+        QCOMPARE(lire(bloque), QByteArray("gardee\r\n"));
     }
 };
 

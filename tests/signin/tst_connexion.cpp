@@ -753,7 +753,7 @@ private slots:
         const auto en_avance = [&] {
             LectureTitres t(a.etat);
             t.lancer_en_avance();
-            t.recevoir();
+            t.recevoir(nullptr);
             return a.etat.titres_exercices;
         };
         using Titres = QHash<QString, std::optional<QByteArray>>;

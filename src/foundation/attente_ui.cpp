@@ -1,0 +1,85 @@
+#include "foundation/attente_ui.h"
+
+#include "foundation/c_fic.h"
+#include "foundation/etat_partage.h"
+#include "foundation/global_ui.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+namespace velm {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Most calls are over at once: those run no event loop, so nothing else can
+// run in the middle of the command that made them.
+constexpr auto kSansBoucle = 50ms;
+constexpr qint64 kSablierMs = 500;
+constexpr qint64 kSansReponseMs = 1000;
+constexpr auto kSuivi = 50ms;
+
+// While it lives, what the user does to any window of the program is
+// dropped; paints, timers and the window system's own events go on.
+class SaisieIgnoree final : public QObject {
+public:
+    SaisieIgnoree() { qApp->installEventFilter(this); }
+    ~SaisieIgnoree() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const bool saisie = event->isInputEvent() || event->type() == QEvent::Shortcut
+                            || (event->type() == QEvent::Close && event->spontaneous());
+        if (saisie)
+            event->ignore(); // a close from the window manager is refused, not done
+        return saisie;
+    }
+};
+
+} // namespace
+
+void patienter(const EtatPartage &etat, QWidget *fenetre,
+               const std::function<bool(std::chrono::milliseconds)> &fini)
+{
+    QElapsedTimer montre;
+    montre.start();
+    if (fini(kSansBoucle))
+        return;
+    const SaisieIgnoree ignoree;
+    const QPointer<QLabel> ligne =
+        fenetre ? fenetre->window()->findChild<QLabel *>(QStringLiteral("Etiqu_conseil")) : nullptr;
+    const QString avant = ligne ? ligne->text() : QString();
+    std::optional<Sablier> sablier;
+    QEventLoop boucle;
+    QTimer suivi;
+    QObject::connect(&suivi, &QTimer::timeout, &boucle, [&] {
+        if (fini(0ms)) {
+            boucle.quit();
+            return;
+        }
+        if (montre.elapsed() < kSablierMs)
+            return;
+        if (!sablier)
+            sablier.emplace();
+        // A lock another computer holds, or a call that hangs with no lock
+        // in sight: a share that does not answer.
+        const int legende = verrous_attendus() > 0 ? 980 : montre.elapsed() > kSansReponseMs ? 981 : 0;
+        if (ligne && legende != 0)
+            ligne->setText(etat.libelle(legende));
+    });
+    suivi.start(kSuivi);
+    boucle.exec();
+    if (ligne)
+        ligne->setText(avant);
+}
+
+} // namespace velm

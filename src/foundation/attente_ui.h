@@ -1,0 +1,40 @@
+#pragma once
+// Waiting on the share without freezing the window. A lock held by another
+// computer can hold a write for seconds, a share that does not answer far
+// longer: the call runs on a thread of its own while the window keeps
+// painting, and clicks and keys are dropped meanwhile, Escape too, so nothing
+// is left half done.
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <type_traits>
+
+class QWidget;
+
+namespace velm {
+
+struct EtatPartage;
+
+// Waits for `fini` (given how long it may wait, true once the call is over)
+// with the window painting; after half a second the hourglass shows and the
+// hint line of `fenetre`'s window, when it has one, says why it waits. Both
+// are put back before it returns.
+void patienter(const EtatPartage &etat, QWidget *fenetre,
+               const std::function<bool(std::chrono::milliseconds)> &fini);
+
+// Runs `appel` on another thread and returns its result once it is over.
+// It must touch no widget and nothing the window may change meanwhile:
+// give it copies of what it needs.
+template <typename F>
+std::invoke_result_t<F> attendre_partage(const EtatPartage &etat, QWidget *fenetre, F appel)
+{
+    auto tache = std::async(std::launch::async, std::move(appel));
+    patienter(etat, fenetre, [&tache](std::chrono::milliseconds duree) {
+        return tache.wait_for(duree) == std::future_status::ready;
+    });
+    return tache.get();
+}
+
+} // namespace velm
