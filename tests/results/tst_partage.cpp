@@ -360,6 +360,14 @@ private slots:
             at += m.capturedLength();
         }
         QCOMPARE(entrees.size(), kEcrivains * lignes);
+
+        // Nothing left behind: no lock, breaker, temporary or hidden file.
+        // Each name listed is opened, since a client may list a name another
+        // computer removed a moment ago.
+        for (const QString &d : {l.a, l.b})
+            for (const QString &nom : QDir(d).entryList(QDir::Files | QDir::Hidden))
+                if (nom != "EXO_0001.DAT" && nom != "BILAN.RTF")
+                    QVERIFY2(!QFile(d + u'/' + nom).open(QIODevice::ReadOnly), qPrintable(nom));
     }
 
     // A copy killed while holding the lock on A: a writer on B gets it once
