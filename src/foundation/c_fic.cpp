@@ -465,7 +465,13 @@ bool remplacer(const QString &chemin, QByteArrayView octets, const Verrou &verro
     const int fd = ouvrir(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, existe ? 0600 : 0666);
     if (fd < 0)
         return false;
+    // The old file's mode and, where this account may give them, its owner
+    // and group: root rewriting velm.ini keeps it readable by the group
+    // velm. An account may give only a group of its own, and the file is
+    // then its own, as any it makes.
     bool ok = !existe || ::fchmod(fd, ancien.st_mode & 07777) == 0;
+    if (existe && ::fchown(fd, ancien.st_uid, ancien.st_gid) != 0)
+        (void)!::fchown(fd, uid_t(-1), ancien.st_gid);
     ok = ok && ecrire_tout(fd, octets) && syncToDisk(fd);
     ok = ::close(fd) == 0 && ok;
     if (ok && !verrou.a_soi()) {
