@@ -125,14 +125,19 @@ QString pourcent(double x)
 }
 
 // A CSV field, quoted when it holds a separator, a quote, a line break or
-// outer spaces.
+// outer spaces. Names and titles are typed by pupils: a field that a
+// spreadsheet would take for a formula (it starts with = + - @, a tab or a
+// CR) is quoted behind a "'", which keeps it text (OWASP's CSV injection rule).
 QString champ_csv(const QString &t)
 {
-    const bool quoter = t.contains(u';') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r')
+    constexpr QStringView kFormule = u"=+-@\t\r";
+    const bool formule = !t.isEmpty() && kFormule.contains(t.front());
+    const bool quoter = formule || t.contains(u';') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r')
                         || t.startsWith(u' ') || t.endsWith(u' ');
     if (!quoter)
         return t;
-    return u'"' + QString(t).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return (formule ? QStringLiteral("\"'") : QStringLiteral("\"")) + QString(t).replace(u'"', QStringLiteral("\"\""))
+           + u'"';
 }
 
 } // namespace
