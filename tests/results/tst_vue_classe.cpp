@@ -5,6 +5,7 @@
 #include "commun/fichiers.h"
 #include "results/vue_classe.h"
 
+#include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -181,6 +182,15 @@ private slots:
         QTest::newRow("leading zeros") << QString(bonne).replace(65, 4, u"0007"_qs) << true << u"Été \"x\""_qs
                                        << QList<int>{12, 10, 7, 3, 9999};
         QTest::newRow("empty") << QString() << false << QString() << QList<int>();
+        // Counts no exercise can write.
+        const auto nombres = [&](int trous, int justes) {
+            return ligne_resultat_test(u"26-01-05"_qs, u"T"_qs, trous, justes, 0, 0, 9);
+        };
+        QTest::newRow("every gap right") << nombres(4, 4) << true << u"T"_qs << QList<int>{4, 4, 0, 0, 9};
+        QTest::newRow("no gaps") << nombres(0, 0) << false << QString() << QList<int>();
+        QTest::newRow("no gaps, some right") << nombres(0, 3) << false << QString() << QList<int>();
+        QTest::newRow("one right more than gaps") << nombres(4, 5) << false << QString() << QList<int>();
+        QTest::newRow("5000 right of 1") << nombres(1, 5000) << false << QString() << QList<int>();
     }
     void resultLine()
     {
@@ -265,6 +275,35 @@ private slots:
         QCOMPARE(deux.essais[1].quand, QDateTime(QDate(2026, 2, 2), QTime(9, 0)));
         QCOMPARE(deux.meilleurs.size(), 1);
         QCOMPARE(deux.meilleurs[0].score, 100.0);
+    }
+
+    // A line no exercise could write is skipped and counted: the cell, the
+    // best score and the median are those of the real attempts.
+    void impossibleLines_data()
+    {
+        QTest::addColumn<QList<QPoint>>("comptes"); // gaps, right of each line
+        QTest::addColumn<int>("illisibles");
+        QTest::addColumn<QString>("cellule");
+        QTest::addColumn<QString>("bilan");
+        QTest::newRow("real attempts") << QList<QPoint>{{4, 3}, {4, 4}} << 0 << u"4/4 ×2 Ø"_qs << u"1 · méd. 100 %"_qs;
+        QTest::newRow("more right than gaps") << QList<QPoint>{{4, 3}, {1, 5000}} << 1 << u"3/4 ×1 Ø"_qs
+                                              << u"1 · méd. 75 %"_qs;
+        QTest::newRow("no gaps") << QList<QPoint>{{0, 0}, {4, 3}, {0, 2}} << 2 << u"3/4 ×1 Ø"_qs << u"1 · méd. 75 %"_qs;
+        QTest::newRow("nothing real") << QList<QPoint>{{0, 0}, {2, 3}} << 2 << QString() << u"0 élève(s)"_qs;
+    }
+    void impossibleLines()
+    {
+        QFETCH(QList<QPoint>, comptes);
+        AppliTemporaire a;
+        QStringList lignes;
+        for (const QPoint &c : comptes)
+            lignes << ligne_resultat_test(u"26-01-05"_qs, u"T"_qs, c.x(), c.y(), 0, 0, 9);
+        Fiches fiches;
+        fiches[0].nom = u"Zoé"_qs;
+        const VueClasse v = construire_vue_classe(fiches, {entree_exercice(u"T", u"T.TRO")}, [&](int) { return lignes; });
+        QTEST(v.illisibles, "illisibles");
+        QTEST(texte_cellule(a.etat, v, 0, 0), "cellule");
+        QTEST(texte_bilan_colonne(a.etat, v.colonnes[0]), "bilan");
     }
 
     void rowOrder_data()
