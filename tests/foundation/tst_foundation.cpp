@@ -7,6 +7,7 @@
 #include "platform/sharing.h"
 
 #include <QDirIterator>
+#include "commun/appli.h"
 #include "commun/fichiers.h"
 
 #include <QFile>
@@ -388,6 +389,62 @@ private slots:
         QCOMPARE(etat.libelle(21), verifier);
         QCOMPARE(etat.libelle(800), QStringLiteral("VELM"));
         QCOMPARE(etat.libelle_fichier(21), QStringLiteral("Vérifier"));
+    }
+
+    // A damaged translation leaves no control blank: each caption it lacks,
+    // or leaves without text, is the French one; the others stay translated.
+    void translationGapsShowInFrench_data()
+    {
+        QTest::addColumn<QString>("fichier"); // of ressourc/en/
+        QTest::addColumn<QString>("dommage");
+        QTest::newRow("VELM.TXT cut in half") << "VELM.TXT" << "half";
+        QTest::newRow("MIV.TXT cut in half") << "MIV.TXT" << "half";
+        QTest::newRow("VELM.TXT cut after a number") << "VELM.TXT" << "number";
+        QTest::newRow("every other line of VELM.TXT lost") << "VELM.TXT" << "every other";
+        QTest::newRow("MIV.TXT empty") << "MIV.TXT" << "empty";
+        QTest::newRow("MIV.TXT missing") << "MIV.TXT" << "missing";
+    }
+    void translationGapsShowInFrench()
+    {
+        QFETCH(QString, fichier);
+        QFETCH(QString, dommage);
+        AppliTemporaire a;
+        const QString ressources = a.etat.chemin_ressources;
+        const QString chemin = ressources + "en/" + fichier;
+        const QByteArray entier = lire(chemin);
+        QByteArray abime;
+        if (dommage == u"half") {
+            abime = entier.left(entier.size() / 2);
+        } else if (dommage == u"number") {
+            abime = entier.left(entier.indexOf("\r\n", entier.size() / 2) + 6); // "nnn " and no text
+        } else if (dommage == u"every other") {
+            const QList<QByteArray> lignes = entier.split('\n');
+            for (qsizetype i = 0; i < lignes.size(); i += 2)
+                abime += lignes[i] + '\n';
+        }
+        if (dommage == u"missing")
+            QVERIFY(QFile::remove(chemin));
+        else
+            ecrire(chemin, abime);
+        ecrire(ressources + "velm.ini", "[velm]\r\nlanguage=en\r\n");
+        EtatPartage etat;
+        QCOMPARE(preparer_demarrage(etat, a.etat.chemin_appli), EchecDemarrage::Aucun);
+        QCOMPARE(etat.langue, u"en"_qs);
+
+        Catalogue francais, anglais;
+        charger_catalogue(francais, ressources, u"fr"_qs);
+        charger_catalogue(anglais, ressources, u"en"_qs); // as damaged
+        int traduits = 0, repris = 0;
+        for (int n = 1; n < 1000; ++n) {
+            if (francais.libelle(n).trimmed().isEmpty())
+                continue;
+            const bool traduit = !anglais.libelle(n).trimmed().isEmpty();
+            QVERIFY2(etat.libelle(n) == (traduit ? anglais : francais).libelle(n),
+                     qPrintable(QStringLiteral("caption %1: \"%2\"").arg(n).arg(etat.libelle(n))));
+            ++(traduit ? traduits : repris);
+        }
+        QVERIFY(traduits > 50);
+        QVERIFY(repris > 0);
     }
 
     // What the program makes is shared with its group and hidden from other
