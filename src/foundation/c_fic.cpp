@@ -216,6 +216,14 @@ bool remplacer(const QString &chemin, QByteArrayView octets)
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
+    // The new file has the old one's mode (QSaveFile copies it) and, where
+    // this account may give them, its owner and group: root rewriting
+    // velm.ini keeps it readable by the group velm. An account may give only
+    // a group of its own, and the file is then its own, as any it makes.
+    struct stat ancien {};
+    if (::stat(QFile::encodeName(chemin).constData(), &ancien) == 0
+        && ::fchown(fichier.handle(), ancien.st_uid, ancien.st_gid) != 0)
+        (void)!::fchown(fichier.handle(), uid_t(-1), ancien.st_gid);
     if (fichier.write(octets.data(), octets.size()) != octets.size()) {
         fichier.cancelWriting();
         return false;
