@@ -7,6 +7,8 @@
 #include "platform/opener.h"
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 
 namespace velm {
@@ -23,6 +25,17 @@ void ouvrir_document(const EtatPartage &etat, const QString &chemin, QWidget *pa
         return;
     if (!openUrl(QUrl::fromLocalFile(resolveCase(chemin))))
         message(parent, etat.libelle(587), QStringLiteral("VELM"), Icone::Erreur);
+}
+
+void signaler_non_enregistres(const EtatPartage &etat, QWidget *parent, const QStringList &chemins,
+                              const QString &titre)
+{
+    QStringList lignes;
+    for (const QString &chemin : chemins) {
+        const QFileInfo f(chemin);
+        lignes << etat.libelle(970).arg(f.fileName(), QDir::toNativeSeparators(f.absolutePath()));
+    }
+    message(parent, lignes.join(etat.saut_ligne), titre, Icone::Avertissement);
 }
 
 bool ouvrir_rapport(const EtatPartage &etat, const QString &nom, const QByteArray &octets, QWidget *parent,

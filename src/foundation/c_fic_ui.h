@@ -3,6 +3,7 @@
 // document in its associated program.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QAbstractItemView;
 class QWidget;
@@ -18,6 +19,11 @@ bool selection_presente(const QAbstractItemView &liste);
 // when the document is missing; caption 587 titled "VELM" when the program
 // cannot be started.
 void ouvrir_document(const EtatPartage &etat, const QString &chemin, QWidget *parent = nullptr);
+
+// Tells that files could not be written, naming each one and its folder
+// (caption 970), in a message box titled `titre`.
+void signaler_non_enregistres(const EtatPartage &etat, QWidget *parent, const QStringList &chemins,
+                              const QString &titre);
 
 // Writes a report under its name in the private temporary folder and opens
 // it; caption 920 titled `titre` when it cannot be written.

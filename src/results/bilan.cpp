@@ -208,7 +208,7 @@ void bilan::effacer()
     // the window opened; the list then shows it.
     const std::optional<QStringList> restantes = effacer_resultats(fichier_, lignes_, a_oter);
     if (!restantes) {
-        message(this, etat_.libelle(906), etat_.libelle(313), Icone::Avertissement);
+        signaler_non_enregistres(etat_, this, {fichier_}, etat_.libelle(313));
         return;
     }
     garder_lisibles(*restantes);

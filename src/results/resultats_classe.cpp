@@ -411,7 +411,7 @@ void resultats_classe::exporter()
     const QString chemin = choix.selectedFiles().constFirst() + QStringLiteral("/VELM_classe_")
                            + deux_chiffres(etat_.num_groupe) + QStringLiteral(".csv");
     if (!remplacer_fichier(chemin, csv_classe(etat_, vue_))) {
-        message(this, etat_.libelle(906), etat_.libelle(930), Icone::Avertissement);
+        signaler_non_enregistres(etat_, this, {chemin}, etat_.libelle(930));
         return;
     }
     message(this, etat_.libelle(951).arg(QDir::toNativeSeparators(chemin)), etat_.libelle(930), Icone::Information);

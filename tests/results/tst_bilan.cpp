@@ -244,6 +244,22 @@ private slots:
         QCOMPARE(b.Etiqu_illisibles->text(), r.etat.libelle(935).arg(illisibles));
     }
 
+    // An erase that cannot be written names the file and its folder, and
+    // changes nothing.
+    void eraseFailureNamesTheFile()
+    {
+        Resultats r;
+        QVERIFY(QFile::setPermissions(r.fichier_resultats(), QFile::ReadOwner | QFile::ReadGroup));
+        bilan b(r.etat);
+        selectionner(b, {0});
+        QString texte;
+        enchainer({bouton(QMessageBox::Yes), bouton(QMessageBox::Ok, &texte)});
+        QTest::mouseClick(b.btn_effacer, Qt::LeftButton);
+        QCOMPARE(texte, r.etat.libelle(970).arg(u"EXO_0003.DAT"_qs, QDir::toNativeSeparators(r.etat.chemin_bilan.chopped(1))));
+        QCOMPARE(lire(r.fichier_resultats()), fichier({0, 1, 2, 3}));
+        QCOMPARE(b.liste_bilan->count(), 4);
+    }
+
     // The window works on the pupil it opened for, even if the shared state
     // changes under it.
     void keepsItsPupil()
