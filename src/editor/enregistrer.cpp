@@ -150,7 +150,16 @@ void enregistrer::reject()
 void enregistrer::valider()
 {
     const QString dossier = dossier_exercices(etat_);
-    const QString chemin = dossier + u'/' + saisie_nom->text().trimmed();
+    QString nom = saisie_nom->text().trimmed();
+    // Only files with the exercises' extension are listed: a name typed
+    // without one, or ending with its dot, gets it.
+    if (nom.count(u'.') < nom.size()) {
+        if (!nom.contains(u'.'))
+            nom += u'.';
+        if (nom.endsWith(u'.'))
+            nom += etat_.libelle_fichier(801);
+    }
+    const QString chemin = dossier + u'/' + nom;
     // The path itself, not only the keys: nothing is saved outside the folder.
     if (!dans_le_dossier(chemin, dossier) || (!fichier_existe(chemin) && !nom_creable(chemin))) {
         message(this, etat_.libelle(343), etat_.libelle(330), Icone::Erreur);

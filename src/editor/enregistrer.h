@@ -3,9 +3,9 @@
 // core (exercise files, file helpers) and foundation/.
 //
 // The save-as dialog: a file name in the exercise folder, typed in upper case
-// from file-name characters only, or taken from the files already there. A
-// new name is proved by creating and deleting it. It answers through
-// `choisir`.
+// from file-name characters only, or taken from the files already there; a
+// name without an extension gets the exercises' one. A new name is proved by
+// creating and deleting it. It answers through `choisir`.
 #include <QDialog>
 
 class QLabel;

@@ -8,19 +8,21 @@
 
 #include <QAbstractItemView>
 #include <QDir>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 
 namespace velm {
 
-QString texte_echec(const EtatPartage &etat, int libelle, const QString &chemin, Echec pourquoi)
+QString texte_echec(const EtatPartage &etat, const QString &chemin, Echec pourquoi)
 {
+    const QFileInfo f(chemin);
     switch (pourquoi) {
     case Echec::Lien:
-        return etat.libelle(985).arg(QDir::toNativeSeparators(chemin));
+        return etat.libelle(985).arg(QDir::toNativeSeparators(f.absoluteFilePath()));
     case Echec::PasUnFichier:
-        return etat.libelle(986).arg(QDir::toNativeSeparators(chemin));
+        return etat.libelle(986).arg(QDir::toNativeSeparators(f.absoluteFilePath()));
     default:
-        return etat.libelle(libelle);
+        return etat.libelle(970).arg(f.fileName(), QDir::toNativeSeparators(f.absolutePath()));
     }
 }
 
@@ -36,6 +38,15 @@ void ouvrir_document(const EtatPartage &etat, const QString &chemin, QWidget *pa
         return;
     if (!openUrl(QUrl::fromLocalFile(resolveCase(chemin))))
         message(parent, etat.libelle(587), QStringLiteral("VELM"), Icone::Erreur);
+}
+
+void signaler_non_enregistres(const EtatPartage &etat, QWidget *parent, const QStringList &chemins,
+                              const QString &titre, Echec pourquoi)
+{
+    QStringList lignes;
+    for (const QString &chemin : chemins)
+        lignes << texte_echec(etat, chemin, pourquoi);
+    message(parent, lignes.join(etat.saut_ligne), titre, Icone::Avertissement);
 }
 
 bool ouvrir_rapport(const EtatPartage &etat, const QString &nom, const QByteArray &octets, QWidget *parent,

@@ -73,8 +73,12 @@ EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_prog
     charger_catalogue(etat.libelles_fichiers, etat.chemin_ressources, QStringLiteral("fr"));
     if (etat.langue == u"fr")
         etat.libelles = etat.libelles_fichiers;
-    else
+    else {
         charger_catalogue(etat.libelles, etat.chemin_ressources, etat.langue);
+        // A caption the translation lacks (a file cut short, a line lost)
+        // shows in French rather than as a blank control.
+        etat.libelles.completer_par(etat.libelles_fichiers);
+    }
     // "1.5" or "1,5"; anything else leaves the choice to the screen.
     const double echelle =
         reglages.valeur(u"scale").replace(u',', u'.').toDouble();

@@ -10,6 +10,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace velm {
@@ -112,8 +113,11 @@ int commande_mot_passe_maitre(const QString &fichier_ini)
 {
     const auto dire = [](const QString &texte) { std::fprintf(stderr, "velm: %s\n", qPrintable(texte)); };
     const std::optional<QString> mot = readSecretLine("New master password: ");
-    // The password box takes 20 characters of the code page.
-    if (!mot || mot->isEmpty() || mot->size() > 20 || fromCp1252(toCp1252(*mot)) != *mot) {
+    // The password box takes 20 characters of the code page, and no key
+    // types a control character (NUL, tab, escape) into it.
+    const auto controle = [](QChar c) { return c.category() == QChar::Other_Control; };
+    if (!mot || mot->isEmpty() || mot->size() > 20 || fromCp1252(toCp1252(*mot)) != *mot
+        || std::any_of(mot->cbegin(), mot->cend(), controle)) {
         dire(QStringLiteral("give 1 to 20 characters, letters, digits or signs; nothing was changed"));
         return 2;
     }

@@ -6,6 +6,7 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 
 namespace velm {
@@ -83,8 +84,37 @@ void Catalogue::ajouter_contenu(QByteArrayView contenu)
             texte = texte.mid(1);
         ajouter(QString::number(numero).rightJustified(3, u'0') + u' ' + texte.toString());
     }
+    indexer();
+}
+
+void Catalogue::completer_par(const Catalogue &autre)
+{
+    // A number whose text is blank leaves a control as blank as a number
+    // never defined: both are taken from the other catalogue.
+    const auto manque = [](const Catalogue &c, int n) {
+        return c.trouve_[n] < 0 || c.textes_[c.trouve_[n]].trimmed().isEmpty();
+    };
+    std::bitset<1000> repris;
+    for (int n = 1; n < 1000; ++n)
+        repris[n] = manque(*this, n) && !manque(autre, n);
+    if (repris.none())
+        return;
+    for (qsizetype i = entrees_.size(); i-- > 0;) {
+        if (repris[entrees_[i].left(3).toInt()]) {
+            entrees_.removeAt(i);
+            textes_.removeAt(i);
+        }
+    }
+    for (int n = 1; n < 1000; ++n) {
+        if (repris[n])
+            ajouter(autre.entrees_[autre.trouve_[n]]);
+    }
+    indexer();
+}
+
+void Catalogue::indexer()
+{
     QChar buf[3];
-    trouve_[0] = -1;
     for (int n = 1; n < 1000; ++n)
         trouve_[n] = chercher_cle(entrees_, cleNumero(n, buf), 3);
 }
@@ -101,7 +131,7 @@ void Catalogue::ajouter(const QString &entree)
 
 QString Catalogue::libelle(int numero) const
 {
-    if (numero < 1 || numero > 999 || entrees_.isEmpty())
+    if (numero < 1 || numero > 999)
         return {};
     const int index = trouve_[numero];
     return index < 0 ? QString() : textes_[index];

@@ -54,6 +54,9 @@ public:
     void charger_libelles(const QString &chemin);
     // Adds the captions of a catalogue file's content.
     void ajouter_contenu(QByteArrayView contenu);
+    // Takes from `autre` each caption that this catalogue lacks or leaves
+    // blank, as `autre` gives it.
+    void completer_par(const Catalogue &autre);
     // The caption's text with "/" turned into CR LF; empty when undefined.
     QString libelle(int numero) const;
     // Entries as "nnn text", sorted case-insensitively.
@@ -61,12 +64,17 @@ public:
 
 private:
     void ajouter(const QString &entree);
+    void indexer();
 
     QStringList entrees_;
     QStringList textes_; // the ready text of each entry, same order
     // What chercher_cle finds for each number, worked out once per file, so
     // that a lookup costs no search.
-    std::array<int, 1000> trouve_{};
+    std::array<int, 1000> trouve_ = [] {
+        std::array<int, 1000> rien;
+        rien.fill(-1);
+        return rien;
+    }();
 };
 
 } // namespace velm

@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QItemSelection>
 #include <QLineEdit>
@@ -465,22 +464,13 @@ void parametres::recharger(bool relire_retenus)
     compter_listes();
 }
 
-void parametres::signaler_echec(const QStringList &fichiers)
-{
-    QStringList noms;
-    for (const QString &f : fichiers)
-        noms << QDir::toNativeSeparators(f);
-    message(this, etat_.libelle(906) + etat_.saut_ligne + noms.join(etat_.saut_ligne), etat_.libelle(240),
-            Icone::Avertissement);
-}
-
 bool parametres::ecrire_retenus_ou_signaler()
 {
     // Written before the editor, so the moves made so far survive the
     // reload; when they cannot be, the window keeps its own list instead.
     if (ecrire_retenus())
         return true;
-    signaler_echec({fichier_liste_exercices(etat_, etat_.num_groupe)});
+    signaler_non_enregistres(etat_, this, {fichier_liste_exercices(etat_, etat_.num_groupe)}, etat_.libelle(240));
     return false;
 }
 
@@ -578,7 +568,7 @@ void parametres::valider()
         echecs << fichier_liste_exercices(etat_, etat_.num_groupe);
     if (!echecs.isEmpty()) {
         // The window stays, with everything the teacher set.
-        signaler_echec(echecs);
+        signaler_non_enregistres(etat_, this, echecs, etat_.libelle(240));
         return;
     }
     accept();

@@ -86,8 +86,6 @@ private:
     // Lists the folder again, and reads the chosen list back from its file
     // unless that file could not be written.
     void recharger(bool relire_retenus);
-    // Caption 906 followed by the files that could not be written.
-    void signaler_echec(const QStringList &fichiers);
     bool ecrire_retenus_ou_signaler();
     // The selected entries of Liste_source, in list order.
     QList<Entree> selection_source() const;

@@ -12,6 +12,7 @@
 #include "platform/palette.h"
 #include "platform/twips.h"
 #include "results/tri.h"
+#include "results/vue_classe.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -109,6 +110,13 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
     connect(btn_imprimer, &LabelBouton::clicked, this, &bilan::imprimer);
     connect(btn_effacer, &LabelBouton::clicked, this, &bilan::effacer);
 
+    // Below the buttons, left of the hint line.
+    Etiqu_illisibles = new QLabel(Support_bilan);
+    Etiqu_illisibles->setObjectName(QStringLiteral("Etiqu_illisibles"));
+    Etiqu_illisibles->setGeometry(twipsRect(180, 5475, 2520, 255));
+    Etiqu_illisibles->setFont(petite);
+    setTextColor(Etiqu_illisibles, bgrColor(0x00000080));
+
     Etiqu_conseil = Conseils::ligne(Support_bilan, {2760, 5130, 5895, 465}, windowsFont(QStringLiteral("Arial"), 8.25),
                                     bgrColor(0x00000080));
     Etiqu_conseil->installEventFilter(this);
@@ -116,6 +124,7 @@ bilan::bilan(EtatPartage &etat, QWidget *parent)
                                   {{this, 0},
                                    {Support_bilan, 0},
                                    {Etiqu_libelle, 0},
+                                   {Etiqu_illisibles, 0},
                                    {liste_bilan, 320},
                                    {btn_imprimer, 321},
                                    {btn_effacer, 322},
@@ -139,8 +148,20 @@ void bilan::charger_bilan()
     if (!lignes)
         return;
     // Sorted on the date before the list is filled: one filling, not two.
-    lignes_ = *lignes;
+    garder_lisibles(*lignes);
     trier(0);
+}
+
+void bilan::garder_lisibles(const QStringList &lignes)
+{
+    lignes_.clear();
+    for (const QString &l : lignes) {
+        if (lire_essai(l))
+            lignes_.append(l);
+    }
+    const qsizetype illisibles = lignes.size() - lignes_.size();
+    Etiqu_illisibles->setText(etat_.libelle(935).arg(illisibles));
+    Etiqu_illisibles->setVisible(illisibles > 0);
 }
 
 void bilan::trier(int k)
@@ -191,10 +212,10 @@ void bilan::effacer()
             return effacer_resultats(fichier, affichees, a_oter);
         });
     if (!restantes) {
-        message(this, etat_.libelle(906), etat_.libelle(313), Icone::Avertissement);
+        signaler_non_enregistres(etat_, this, {fichier_}, etat_.libelle(313));
         return;
     }
-    lignes_ = *restantes;
+    garder_lisibles(*restantes);
     remplir();
     QCoreApplication::processEvents();
 }

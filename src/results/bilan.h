@@ -33,6 +33,7 @@ public:
     LabelBouton *btn_imprimer;
     LabelBouton *btn_effacer;
     Forme *Forme1[2];
+    QLabel *Etiqu_illisibles; // how many damaged lines are not listed
     QLabel *Etiqu_conseil;
 
     void charger_bilan();
@@ -47,12 +48,15 @@ protected:
 private:
     // The lines selected in the list, in list order.
     QStringList choisies() const;
+    // lignes_ becomes the readable lines; the damaged ones are only counted,
+    // and stay in the file.
+    void garder_lisibles(const QStringList &lignes);
 
     EtatPartage &etat_;
     // The pupil the window opened for, whatever the shared state says later.
     const QString fichier_;
     const QString nom_;
-    // The file's lines in the order the list shows them.
+    // The file's readable lines in the order the list shows them.
     QStringList lignes_;
     QStringList colonnes_; // the headings, for the spoken lines
 };

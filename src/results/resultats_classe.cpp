@@ -423,7 +423,7 @@ void resultats_classe::exporter()
         return remplacer_fichier(chemin, octets, &pourquoi);
     });
     if (!ecrit) {
-        message(this, texte_echec(etat_, 906, chemin, pourquoi), etat_.libelle(930), Icone::Avertissement);
+        signaler_non_enregistres(etat_, this, {chemin}, etat_.libelle(930), pourquoi);
         return;
     }
     message(this, etat_.libelle(951).arg(QDir::toNativeSeparators(chemin)), etat_.libelle(930), Icone::Information);

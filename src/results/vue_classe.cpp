@@ -82,7 +82,7 @@ QStringView cle_essai(const Essai &e, QString &tampon)
 // A is better than B: higher score, then fewer helps, then later (B first).
 bool meilleur_que(const Essai &a, const Essai &b)
 {
-    const qint64 ga = qint64(a.justes) * qMax(b.trous, 1), gb = qint64(b.justes) * qMax(a.trous, 1);
+    const qint64 ga = qint64(a.justes) * b.trous, gb = qint64(b.justes) * a.trous;
     if (ga != gb)
         return ga > gb;
     return a.aides <= b.aides;
@@ -125,14 +125,19 @@ QString pourcent(double x)
 }
 
 // A CSV field, quoted when it holds a separator, a quote, a line break or
-// outer spaces.
+// outer spaces. Names and titles are typed by pupils: a field that a
+// spreadsheet would take for a formula (it starts with = + - @, a tab or a
+// CR) is quoted behind a "'", which keeps it text (OWASP's CSV injection rule).
 QString champ_csv(const QString &t)
 {
-    const bool quoter = t.contains(u';') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r')
+    constexpr QStringView kFormule = u"=+-@\t\r";
+    const bool formule = !t.isEmpty() && kFormule.contains(t.front());
+    const bool quoter = formule || t.contains(u';') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r')
                         || t.startsWith(u' ') || t.endsWith(u' ');
     if (!quoter)
         return t;
-    return u'"' + QString(t).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return (formule ? QStringLiteral("\"'") : QStringLiteral("\"")) + QString(t).replace(u'"', QStringLiteral("\"\""))
+           + u'"';
 }
 
 } // namespace
@@ -176,6 +181,10 @@ std::optional<Essai> lire_essai(QString ligne)
         if (*champs[i] < 0)
             return std::nullopt;
     }
+    // No exercise has no gaps, nor more right answers than gaps: such a line
+    // was not written by an exercise, and its score would swamp the medians.
+    if (e.trous == 0 || e.justes > e.trous)
+        return std::nullopt;
     e.ligne = std::move(ligne);
     return e;
 }
@@ -290,7 +299,7 @@ QList<int> ordre_eleves(const VueClasse &vue, int colonne, bool croissant)
         if (ca.vide() || cb.vide())
             return !ca.vide() && cb.vide(); // not done: last either way
         const Essai &ea = vue.eleves[a].essais[ca.meilleur], &eb = vue.eleves[b].essais[cb.meilleur];
-        const qint64 ga = qint64(ea.justes) * qMax(eb.trous, 1), gb = qint64(eb.justes) * qMax(ea.trous, 1);
+        const qint64 ga = qint64(ea.justes) * eb.trous, gb = qint64(eb.justes) * ea.trous;
         return croissant ? ga < gb : ga > gb;
     });
     return ordre;

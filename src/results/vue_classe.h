@@ -33,15 +33,17 @@ struct Essai {
 
     QStringView date() const { return QStringView(ligne).left(8); } // "yy-mm-dd"
     QStringView titre() const;                                     // without trailing spaces
-    // Right answers over gaps, 0 to 1 (0 for an exercise without gaps).
-    double score() const { return trous > 0 ? double(justes) / trous : 0.0; }
+    // Right answers over gaps, 0 to 1.
+    double score() const { return double(justes) / trous; }
     // Quit is offered only once every gap is right, or after giving up.
     bool abandon() const { return justes < trous; }
     QDate jour() const;
 };
 
 // A result line's fields; nothing when the line is damaged (not 80
-// characters, a separator missing, a count that is no number).
+// characters, a separator missing, a count that is no number, no gaps or
+// more right answers than gaps). Both the class overview and the results
+// window skip such lines.
 // Taken by value: the class overview moves each line it reads into its attempt.
 std::optional<Essai> lire_essai(QString ligne);
 

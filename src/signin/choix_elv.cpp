@@ -7,6 +7,7 @@
 #include "foundation/attente_ui.h"
 #include "foundation/boite_saisie.h"
 #include "foundation/c_fic.h"
+#include "foundation/c_fic_ui.h"
 #include "foundation/conseils.h"
 #include "foundation/etat_partage.h"
 #include "foundation/formes.h"
@@ -264,7 +265,7 @@ void Choix_elv::preparer_groupes()
 {
     // Not made now, group 00 is tried again at the next start.
     if (lister_groupes(etat_).isEmpty() && !creer_groupe(0))
-        message(this, etat_.libelle(906), etat_.libelle(800), Icone::Avertissement);
+        signaler_non_enregistres(etat_, this, {fichier_liste_eleves(etat_, 0)}, etat_.libelle(800));
     remplir_liste_groupes();
 }
 
@@ -345,8 +346,10 @@ void Choix_elv::groupe_suivant()
         choisir_groupe(position_ + 1);
     } else if (confirmer(etat_, this, etat_.libelle(156))) {
         const int numero = premier_numero_libre(groupes_);
-        if (numero < 0 || !creer_groupe(numero)) {
+        if (numero < 0) {
             message(this, etat_.libelle(906), etat_.libelle(800), Icone::Avertissement);
+        } else if (!creer_groupe(numero)) {
+            signaler_non_enregistres(etat_, this, {fichier_liste_eleves(etat_, numero)}, etat_.libelle(800));
         } else {
             relire_groupes(numero);
         }
@@ -428,12 +431,16 @@ void Choix_elv::ecrire_eleve()
 {
     if (num_eleve < 0)
         return;
-    const bool ecrite =
-        attendre_partage(etat_, this, [chemin = fichier_roster(), k = num_eleve, f = fiches_[num_eleve]] {
-            return ecrire_fiche(chemin, k, f.nom, f.mot_passe);
+    Echec pourquoi = Echec::Aucun;
+    const bool ecrite = attendre_partage(
+        etat_, this, [chemin = fichier_roster(), k = num_eleve, f = fiches_[num_eleve], &pourquoi] {
+            return ecrire_fiche(chemin, k, f.nom, f.mot_passe, &pourquoi);
         });
-    if (!ecrite)
-        message(this, etat_.libelle(906), etat_.libelle(800), Icone::Avertissement);
+    if (!ecrite) {
+        // With no group listed (its folder gone), the roster it would be.
+        const QString roster = groupes_.isEmpty() ? fichier_liste_eleves(etat_, etat_.num_groupe) : fichier_roster();
+        signaler_non_enregistres(etat_, this, {roster}, etat_.libelle(800), pourquoi);
+    }
 }
 
 void Choix_elv::selectionner_eleve(int k)

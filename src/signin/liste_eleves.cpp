@@ -51,11 +51,11 @@ QByteArray octets_fiche(QStringView nom, QStringView mot_passe)
     return toCp1252(cadrer_gauche(nom, 15) + cadrer_gauche(mot_passe, 3));
 }
 
-bool ecrire_fiche(const QString &chemin, int k, QStringView nom, QStringView mot_passe)
+bool ecrire_fiche(const QString &chemin, int k, QStringView nom, QStringView mot_passe, Echec *pourquoi)
 {
     if (k < 0 || k >= kCases)
         return false;
-    return ecrire_en_place(chemin, kTailleListe, qint64(k) * kTailleFiche, octets_fiche(nom, mot_passe));
+    return ecrire_en_place(chemin, kTailleListe, qint64(k) * kTailleFiche, octets_fiche(nom, mot_passe), pourquoi);
 }
 
 bool creer_liste_eleves(const QString &chemin)

@@ -1,6 +1,8 @@
 #pragma once
 // The class roster file of a group: 44 records of 18 bytes, one per slot of
 // the name grid, a 15-character name and a 3-character pupil password.
+#include "foundation/c_fic.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -34,7 +36,7 @@ QByteArray octets_fiche(QStringView nom, QStringView mot_passe);
 
 // Writes record k in place; a file shorter than 792 bytes is first extended
 // with spaces. False when it could not be written.
-bool ecrire_fiche(const QString &chemin, int k, QStringView nom, QStringView mot_passe);
+bool ecrire_fiche(const QString &chemin, int k, QStringView nom, QStringView mot_passe, Echec *pourquoi = nullptr);
 
 // A new roster file of 792 spaces.
 bool creer_liste_eleves(const QString &chemin);

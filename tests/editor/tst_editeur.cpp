@@ -9,6 +9,7 @@
 #include "foundation/formes.h"
 #include "foundation/label_bouton.h"
 #include "foundation/validateur.h"
+#include "groups/reglages.h"
 #include "platform/codepage.h"
 #include "platform/palette.h"
 #include "platform/twips.h"
@@ -393,6 +394,22 @@ private slots:
         QVERIFY(QRegularExpression("^[B-DF-HJ-NP-TV-XZ][AEIOUY][B-DF-HJ-NP-TV-XZ][AEIOUY]\\.TRO$")
                     .match(nom_de_fichier(e.chemin()))
                     .hasMatch());
+    }
+
+    // Save as with a name typed without extension: the exercise gets the
+    // exercises' one, and the group settings list it.
+    void saveAsAddsTheExtension()
+    {
+        Poste p;
+        Editeur e(p.etat, ModeEditeur::Nouveau);
+        e.Saisie_titre->setText("Sans extension");
+        e.Saisie_exo->montrer("Un <texte>");
+        enchainer({nommer("sansext")});
+        e.Btn_Enregistrersous->trigger();
+        QCOMPARE(e.chemin(), p.fichier("SANSEXT.TRO"));
+        QCOMPARE(lire(p.fichier("SANSEXT.TRO")), QByteArray("Sans extension\r\nUn <texte>\r\n@P0\r\n@G1\r\n@T1\r\n"));
+        QVERIFY(!QFileInfo::exists(p.fichier("SANSEXT")));
+        QCOMPARE(lignes(lister_entrees(p.etat)), QStringList{entree_exercice(u"Sans extension", u"SANSEXT.TRO")});
     }
 
     // Save as onto an existing name: No and Cancel keep everything.

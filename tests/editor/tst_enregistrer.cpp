@@ -146,7 +146,7 @@ private slots:
         for (const char *voie : {"paste", "selection", "drop", "input method", "insert"}) {
             QTest::addRow("%s, parents", voie) << voie << "../../PWN2" << "....PWN2";
             QTest::addRow("%s, lower case", voie) << voie << "abc_1.tro" << "ABC_1.TRO";
-            QTest::addRow("%s, line end", voie) << voie << "A\nB" << "AB";
+            QTest::addRow("%s, line end", voie) << voie << "A\nB.TRO" << "AB.TRO";
         }
     }
     void everyEntryMakesAPlainName()
@@ -236,22 +236,31 @@ private slots:
         QCOMPARE(d.fichiers(), (QStringList{"ZOO.TRO", "abc.tro"}));
     }
 
-    // A new name is proved and leaves no file; a name that cannot be made
-    // says so once and keeps the dialog open with the name as typed.
+    // A new name is proved and leaves no file; typed without an extension it
+    // gets the exercises' one, so the exercise lists show it. A name that
+    // cannot be made says so once and keeps the dialog open with the name as
+    // typed.
     void newNames_data()
     {
         QTest::addColumn<QString>("nom");
-        QTest::addColumn<bool>("admis");
-        QTest::newRow("new") << "NOUVEAU.TRO" << true;
-        QTest::newRow("spaces trimmed") << "  B.TRO " << true;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("dots only") << "..." << false;
-        QTest::newRow("a folder's name") << "DOSSIER.TRO" << false;
+        QTest::addColumn<QString>("fichier"); // empty when refused
+        QTest::newRow("new") << "NOUVEAU.TRO" << "NOUVEAU.TRO";
+        QTest::newRow("spaces trimmed") << "  B.TRO " << "B.TRO";
+        QTest::newRow("no extension") << "NOUVEAU" << "NOUVEAU.TRO";
+        QTest::newRow("ends with the dot") << "NOUVEAU." << "NOUVEAU.TRO";
+        QTest::newRow("twelve, no extension") << "ABCDEFGHIJKL" << "ABCDEFGHIJKL.TRO";
+        QTest::newRow("an exercise's name without it") << "ZOO" << "ZOO.TRO";
+        QTest::newRow("another extension kept") << "NOTES.TXT" << "NOTES.TXT";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("dots only") << "..." << "";
+        QTest::newRow("a folder's name") << "DOSSIER.TRO" << "";
+        QTest::newRow("a folder's name without its extension") << "DOSSIER" << "";
     }
     void newNames()
     {
         QFETCH(QString, nom);
-        QFETCH(bool, admis);
+        QFETCH(QString, fichier);
+        const bool admis = !fichier.isEmpty();
         Dossier d;
         enregistrer e(d.etat, d.actuel());
         e.show();
@@ -263,7 +272,7 @@ private slots:
         QCOMPARE(d.fichiers(), (QStringList{"ZOO.TRO", "abc.tro"}));
         if (admis) {
             QCOMPARE(e.result(), int(QDialog::Accepted));
-            QCOMPARE(e.choix(), d.exercices + nom.trimmed());
+            QCOMPARE(e.choix(), d.exercices + fichier);
             return;
         }
         QCOMPARE(texte, d.etat.libelle(343));

@@ -7,6 +7,7 @@
 #include "platform/sharing.h"
 
 #include <QDirIterator>
+#include "commun/appli.h"
 #include "commun/fichiers.h"
 
 #include <QFile>
@@ -14,7 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velm;
 
@@ -323,6 +328,100 @@ private slots:
         QVERIFY(!definir_mot_passe_maitre(dossier.filePath("absent/velm.ini"), u"Lune"));
     }
 
+    // The administrator's command takes what a password box could take:
+    // no control character, NUL included. A refusal says so on standard
+    // error, ends with a failure and leaves the file as it was.
+    void masterPasswordCommand_data()
+    {
+        QTest::addColumn<QByteArray>("entree"); // standard input: the password twice
+        QTest::addColumn<bool>("accepte");
+        const auto deux_fois = [](const QByteArray &mot) { return mot + '\n' + mot + '\n'; };
+        QTest::newRow("letters") << deux_fois("Soleil") << true;
+        QTest::newRow("accents, CR LF") << deux_fois("\xC3\x89t\xC3\xA9 !\r") << true;
+        QTest::newRow("NUL inside") << deux_fois(QByteArray("So\0leil", 7)) << false;
+        QTest::newRow("NUL alone") << deux_fois(QByteArray(1, '\0')) << false;
+        QTest::newRow("tab") << deux_fois("So\tleil") << false;
+        QTest::newRow("escape") << deux_fois("\x1b[A") << false;
+        QTest::newRow("CR inside") << deux_fois("So\rleil") << false;
+        QTest::newRow("DEL") << deux_fois("Soleil\x7f") << false;
+        QTest::newRow("C1 control") << deux_fois("So\xC2\x81leil") << false;
+        QTest::newRow("too long") << deux_fois(QByteArray(21, 'a')) << false;
+    }
+    void masterPasswordCommand()
+    {
+        QFETCH(QByteArray, entree);
+        QFETCH(bool, accepte);
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath("velm.ini");
+        const QByteArray avant = "[velm]\r\nlanguage=fr\r\n";
+        ecrire(chemin, avant);
+        ecrire(dossier.filePath("entree"), entree);
+        QVERIFY(std::freopen(QFile::encodeName(dossier.filePath("entree")).constData(), "r", stdin));
+        const int erreurs = ::open(QFile::encodeName(dossier.filePath("erreurs")).constData(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int stderr_avant = ::dup(STDERR_FILENO);
+        QVERIFY(erreurs >= 0 && stderr_avant >= 0 && ::dup2(erreurs, STDERR_FILENO) >= 0);
+        const int code = commande_mot_passe_maitre(chemin);
+        ::dup2(stderr_avant, STDERR_FILENO);
+        ::close(stderr_avant);
+        ::close(erreurs);
+        const QByteArray dit = lire(dossier.filePath("erreurs"));
+        if (accepte) {
+            QCOMPARE(code, 0);
+            const QByteArray mot = entree.left(entree.indexOf('\n')).replace('\r', "");
+            QVERIFY(lire_mot_passe_maitre(chemin).accepte(QString::fromUtf8(mot)));
+        } else {
+            QVERIFY(code != 0);
+            QVERIFY2(dit.contains("nothing was changed"), dit.constData());
+            QCOMPARE(lire(chemin), avant);
+        }
+    }
+
+    // Setting the password keeps velm.ini's mode and group (root's file,
+    // readable by the group velm), also through the link the program reads.
+    void masterPasswordKeepsModeAndGroup_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("lien");
+        QTest::newRow("0640") << 0640 << false;
+        QTest::newRow("0640 through a link") << 0640 << true;
+        QTest::newRow("0600") << 0600 << false;
+        QTest::newRow("0660") << 0660 << false;
+    }
+    void masterPasswordKeepsModeAndGroup()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, lien);
+        // A group other than the one new files get: any for root, else one
+        // of the account's own.
+        gid_t groupe = 65534;
+        if (::geteuid() != 0) {
+            QList<gid_t> miens(::getgroups(0, nullptr));
+            miens.resize(::getgroups(int(miens.size()), miens.data()));
+            miens.removeAll(::getegid());
+            if (miens.isEmpty())
+                QSKIP("this account has no second group to give the file");
+            groupe = miens.first();
+        }
+        QTemporaryDir dossier;
+        const QString ini = dossier.filePath("velm.ini");
+        ecrire(ini, "[velm]\r\nlanguage=fr\r\n");
+        const QByteArray octets = QFile::encodeName(ini);
+        QVERIFY(::chown(octets.constData(), uid_t(-1), groupe) == 0);
+        QVERIFY(::chmod(octets.constData(), mode_t(mode)) == 0);
+        const QString lu = lien ? dossier.filePath("lien.ini") : ini;
+        if (lien)
+            QVERIFY(QFile::link(ini, lu));
+        QVERIFY(definir_mot_passe_maitre(lu, u"Soleil"));
+        QVERIFY(lire_mot_passe_maitre(lu).accepte(u"soleil"));
+        QCOMPARE(QFileInfo(lu).isSymLink(), lien);
+        struct stat apres {};
+        QVERIFY(::stat(octets.constData(), &apres) == 0);
+        QCOMPARE(int(apres.st_mode & 07777), mode);
+        QCOMPARE(apres.st_gid, groupe);
+        QCOMPARE(apres.st_uid, ::geteuid());
+    }
+
     void languageChoice_data()
     {
         QTest::addColumn<QString>("reglage");
@@ -388,6 +487,62 @@ private slots:
         QCOMPARE(etat.libelle(21), verifier);
         QCOMPARE(etat.libelle(800), QStringLiteral("VELM"));
         QCOMPARE(etat.libelle_fichier(21), QStringLiteral("Vérifier"));
+    }
+
+    // A damaged translation leaves no control blank: each caption it lacks,
+    // or leaves without text, is the French one; the others stay translated.
+    void translationGapsShowInFrench_data()
+    {
+        QTest::addColumn<QString>("fichier"); // of ressourc/en/
+        QTest::addColumn<QString>("dommage");
+        QTest::newRow("VELM.TXT cut in half") << "VELM.TXT" << "half";
+        QTest::newRow("MIV.TXT cut in half") << "MIV.TXT" << "half";
+        QTest::newRow("VELM.TXT cut after a number") << "VELM.TXT" << "number";
+        QTest::newRow("every other line of VELM.TXT lost") << "VELM.TXT" << "every other";
+        QTest::newRow("MIV.TXT empty") << "MIV.TXT" << "empty";
+        QTest::newRow("MIV.TXT missing") << "MIV.TXT" << "missing";
+    }
+    void translationGapsShowInFrench()
+    {
+        QFETCH(QString, fichier);
+        QFETCH(QString, dommage);
+        AppliTemporaire a;
+        const QString ressources = a.etat.chemin_ressources;
+        const QString chemin = ressources + "en/" + fichier;
+        const QByteArray entier = lire(chemin);
+        QByteArray abime;
+        if (dommage == u"half") {
+            abime = entier.left(entier.size() / 2);
+        } else if (dommage == u"number") {
+            abime = entier.left(entier.indexOf("\r\n", entier.size() / 2) + 6); // "nnn " and no text
+        } else if (dommage == u"every other") {
+            const QList<QByteArray> lignes = entier.split('\n');
+            for (qsizetype i = 0; i < lignes.size(); i += 2)
+                abime += lignes[i] + '\n';
+        }
+        if (dommage == u"missing")
+            QVERIFY(QFile::remove(chemin));
+        else
+            ecrire(chemin, abime);
+        ecrire(ressources + "velm.ini", "[velm]\r\nlanguage=en\r\n");
+        EtatPartage etat;
+        QCOMPARE(preparer_demarrage(etat, a.etat.chemin_appli), EchecDemarrage::Aucun);
+        QCOMPARE(etat.langue, u"en"_qs);
+
+        Catalogue francais, anglais;
+        charger_catalogue(francais, ressources, u"fr"_qs);
+        charger_catalogue(anglais, ressources, u"en"_qs); // as damaged
+        int traduits = 0, repris = 0;
+        for (int n = 1; n < 1000; ++n) {
+            if (francais.libelle(n).trimmed().isEmpty())
+                continue;
+            const bool traduit = !anglais.libelle(n).trimmed().isEmpty();
+            QVERIFY2(etat.libelle(n) == (traduit ? anglais : francais).libelle(n),
+                     qPrintable(QStringLiteral("caption %1: \"%2\"").arg(n).arg(etat.libelle(n))));
+            ++(traduit ? traduits : repris);
+        }
+        QVERIFY(traduits > 50);
+        QVERIFY(repris > 0);
     }
 
     // What the program makes is shared with its group and hidden from other

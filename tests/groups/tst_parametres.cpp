@@ -551,8 +551,8 @@ private slots:
         QCOMPARE(ouverts, 0);
     }
 
-    // A read-only settings or list file at OK: caption 906, nothing lost on
-    // disk, the window stays with what was set.
+    // A read-only settings or list file at OK: a message names it and its
+    // folder, nothing lost on disk, the window stays with what was set.
     void readOnlyFilesAtOk_data()
     {
         QTest::addColumn<bool>("reglages");
@@ -577,7 +577,9 @@ private slots:
         QString texte;
         repondre_message(QMessageBox::Ok, &texte);
         QTest::mouseClick(f.btn_ok, Qt::LeftButton);
-        QCOMPARE(texte, p.etat.libelle(906) + p.etat.saut_ligne + protege); // which file failed
+        // Which file failed, and where.
+        QCOMPARE(texte, p.etat.libelle(970).arg(reglages ? u"GROUPE02.PAR"_qs : u"EXO_02.LST"_qs,
+                                                QDir::toNativeSeparators(QFileInfo(protege).absolutePath())));
         QVERIFY(f.isVisible());
         QCOMPARE(f.Saisie_NomGroupe->text(), QStringLiteral("Nouveau"));
         QCOMPARE(lire(protege), reglages ? avantR : avantL);
@@ -588,8 +590,9 @@ private slots:
         QCOMPARE(lire(p.liste()), octets_liste("11", {kTout[0], kTout[1]}));
     }
 
-    // When the list file cannot be written before New or an edit, caption
-    // 906 names it and the window keeps its lists as the teacher left them.
+    // When the list file cannot be written before New or an edit, the
+    // message names it and its folder, and the window keeps its lists as the
+    // teacher left them.
     void movesKeptWhenTheListCannotBeWritten_data()
     {
         QTest::addColumn<bool>("nouveau");
@@ -624,7 +627,7 @@ private slots:
         QCOMPARE(textes(f.Liste_retenus), QStringList{kTout[0]});
         QCOMPARE(textes(f.Liste_source), (QStringList{kTout[1], kTout[2], kTout[3], kTout[4], kTout[5]}));
         QCOMPARE(f.Etiqu_retenus->text(), QStringLiteral("Exercices proposés (1)"));
-        QCOMPARE(texte, p.etat.libelle(906) + p.etat.saut_ligne + p.liste());
+        QCOMPARE(texte, p.etat.libelle(970).arg(u"EXO_02.LST"_qs, QDir::toNativeSeparators(p.etat.chemin_bilan.chopped(1))));
         QTest::mouseClick(f.btn_ok, Qt::LeftButton);
         QVERIFY(!f.isVisible());
         QCOMPARE(lire(p.liste()), octets_liste("11", {kTout[0]}));

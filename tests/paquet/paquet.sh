@@ -121,6 +121,13 @@ for d in _groupes _bilan EXO; do
     [ "$(stat -c '%a %U %G' /var/lib/velm/$d)" = "2770 root velm" ] || fail "$d: $(stat -c '%a %U %G' /var/lib/velm/$d)"
 done
 [ "$(readlink -f /usr/bin/velm)" = /usr/lib/velm/app/velm ] || fail "the command"
+# The settings hold the master password's hash: the group reads them, no
+# other account does.
+ini_mode() {
+    [ "$(stat -c '%a %U %G' /etc/velm/velm.ini)" = "640 root velm" ] \
+        || fail "velm.ini $1: $(stat -c '%a %U %G' /etc/velm/velm.ini)"
+}
+ini_mode "after install"
 
 # An upgrade never puts back a sample the teacher erased.
 rm "/var/lib/velm/EXO/$sample"
@@ -135,9 +142,13 @@ printf 'Soleil\nSoleil\n' | velm --set-master-password 2>"$work/mdp" || { cat "$
 grep -q '^master_password_hash=\$argon2id\$' /etc/velm/velm.ini || fail "no hash in velm.ini"
 ! grep -qF "$shipped" /etc/velm/velm.ini || fail "the shipped hash stays"
 ! grep -qi soleil /etc/velm/velm.ini || fail "the password in clear"
+ini_mode "after --set-master-password"
 after=$(cat /etc/velm/velm.ini)
+printf 'So\tleil\nSo\tleil\n' | velm --set-master-password 2>/dev/null && fail "a password with a tab was taken"
+[ "$(cat /etc/velm/velm.ini)" = "$after" ] || fail "a refused password changed velm.ini"
 dpkg -i "$deb" </dev/null >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "reinstall"; }
 [ "$(cat /etc/velm/velm.ini)" = "$after" ] || fail "an upgrade replaced the administrator's settings"
+ini_mode "after an upgrade"
 
 # An ordinary account of the group: the program's own writers, readers and
 # erasers on the installed folders.
@@ -150,8 +161,11 @@ printf 'Lune\nLune\n' | runuser -u velmprof -- velm --set-master-password 2>/dev
 runuser -u velmprof -- env -u LSAN_OPTIONS ASAN_OPTIONS=detect_leaks=0 VELM_INSTALLE=/usr/lib/velm/app \
     TMPDIR="$work/tmp-prof" "$work/tst_installe" \
     || fail "an ordinary account of the group cannot work in the installed folders"
-# Other accounts read nothing of the classes (they hold passwords).
+# Other accounts read nothing of the classes (they hold passwords), nor the
+# master password's hash, which the group's accounts read.
 ! runuser -u nobody -- ls /var/lib/velm/_groupes >/dev/null 2>&1 || fail "other accounts read the classes"
+runuser -u velmprof -- cat /etc/velm/velm.ini >/dev/null || fail "the group cannot read velm.ini"
+! runuser -u nobody -- cat /etc/velm/velm.ini >/dev/null 2>&1 || fail "other accounts read velm.ini"
 
 # Purging keeps what the teachers made.
 dpkg --purge velm </dev/null >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "purge"; }

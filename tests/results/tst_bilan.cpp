@@ -125,19 +125,19 @@ private slots:
         QByteArray contenu;
         for (int i = 0; i < 600; ++i)
             contenu += QByteArray("26-01-01|T").leftJustified(54, ' ') + '|'
-                       + QByteArray::number(i).rightJustified(4) + "|   0|   0|   0|   0|\r\n";
+                       + QByteArray::number(i + 1).rightJustified(4) + "|   0|   0|   0|   0|\r\n";
         Resultats r(contenu);
         bilan b(r.etat);
         QCOMPARE(b.liste_bilan->count(), 600);
         QTest::mouseClick(b.btn_trier[2], Qt::LeftButton);
-        QVERIFY(b.liste_bilan->item(0)->text().contains(u" 599|"));
+        QVERIFY(b.liste_bilan->item(0)->text().contains(u" 600|"));
         QCOMPARE(b.Etiqu_libelle->text(), r.etat.libelle(830) + "600");
         selectionner(b, {0});
         enchainer({bouton(QMessageBox::Yes)});
         QTest::mouseClick(b.btn_effacer, Qt::LeftButton);
         const QByteArray reste = lire(r.fichier_resultats());
         QCOMPARE(reste.count("\r\n"), 599);
-        QVERIFY(!reste.contains(" 599|"));
+        QVERIFY(!reste.contains(" 600|"));
         QVERIFY(reste.startsWith("26-01-01|T"));
     }
 
@@ -183,39 +183,81 @@ private slots:
         QCOMPARE(encore.Etiqu_libelle->text(), r.etat.libelle(830) + QString::number(encore.liste_bilan->count()));
     }
 
-    // Odd files are listed and sorted on every column, and an erase keeps
-    // every other line, byte for byte (each line then ends with CR LF).
-    void oddFiles_data()
+    // Damaged lines (odd bytes, counts no exercise writes) are not listed
+    // but counted, whatever the sort; an erase keeps them in the file, byte
+    // for byte, after the lines listed (each line then ends with CR LF).
+    void damagedLines_data()
     {
         QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<int>("listees");
+        QTest::addColumn<int>("illisibles");
         QByteArray binaire;
         for (int i = 0; i < 3000; ++i)
             binaire += char((i * 131) % 256);
-        QTest::newRow("no line end") << QByteArray("26-01-01|sans fin");
-        QTest::newRow("CR only") << QByteArray("b\ra\rc\r");
-        QTest::newRow("binary") << binaire;
-        QTest::newRow("long lines") << QByteArray(5000, 'x') + "\r\n" + QByteArray(100, 'y') + "\r\n";
-        QTest::newRow("blank lines") << QByteArray("\r\n\r\n|\r\n");
+        const auto ligne = [](const char *trous, const char *justes) {
+            return QByteArray("26-01-09|T").leftJustified(54, ' ') + '|' + trous + '|' + justes + "|   0|   0|  40|";
+        };
+        QTest::newRow("no line end") << QByteArray("26-01-01|sans fin") << 0 << 1;
+        QTest::newRow("CR only") << QByteArray("b\ra\rc\r") << 0 << 3;
+        QTest::newRow("binary") << binaire << 0 << int(decodeLines(binaire).size());
+        QTest::newRow("long lines") << QByteArray(5000, 'x') + "\r\n" + QByteArray(100, 'y') + "\r\n" << 0 << 2;
+        QTest::newRow("blank lines") << QByteArray("\r\n\r\n|\r\n") << 0 << 3;
+        QTest::newRow("more right than gaps") << fichier({0}) + ligne("   1", "5000") + "\r\n" + fichier({1}) << 2 << 1;
+        QTest::newRow("no gaps") << ligne("   0", "   0") + "\r\n" + fichier({2, 3}) + ligne("   0", "   2") << 2 << 2;
+        QTest::newRow("none damaged, last end missing") << fichier({0, 1}) + kLignes[2] << 3 << 0;
     }
 
-    void oddFiles()
+    void damagedLines()
     {
         QFETCH(QByteArray, contenu);
+        QFETCH(int, listees);
+        QFETCH(int, illisibles);
         Resultats r(contenu);
         bilan b(r.etat);
+        b.show();
         for (int k = 6; k >= 0; --k)
             QTest::mouseClick(b.btn_trier[k], Qt::LeftButton);
-        QStringList restantes;
-        for (int i = 1; i < b.liste_bilan->count(); ++i)
-            restantes << b.liste_bilan->item(i)->text();
+        QCOMPARE(b.liste_bilan->count(), listees);
+        QCOMPARE(b.Etiqu_libelle->text(), r.etat.libelle(830) + QString::number(listees));
+        QCOMPARE(b.Etiqu_illisibles->isVisible(), illisibles > 0);
+        QCOMPARE(b.Etiqu_illisibles->text(), r.etat.libelle(935).arg(illisibles));
+        if (listees == 0)
+            return;
+        if (illisibles > 0)
+            b.grab().save(QStringLiteral("bilan-illisibles.png"));
+        QStringList listees_avant, restantes;
+        for (int i = 0; i < b.liste_bilan->count(); ++i)
+            listees_avant << b.liste_bilan->item(i)->text();
+        restantes = listees_avant.mid(1);
+        for (const QString &l : decodeLines(contenu)) {
+            if (!listees_avant.contains(l))
+                restantes << l;
+        }
         selectionner(b, {0});
         enchainer({bouton(QMessageBox::Yes)});
         QTest::mouseClick(b.btn_effacer, Qt::LeftButton);
         QByteArray attendu;
-        for (const QString &l : restantes)
+        for (const QString &l : std::as_const(restantes))
             attendu += toCp1252(l) + "\r\n";
         QCOMPARE(lire(r.fichier_resultats()), attendu);
-        QCOMPARE(b.liste_bilan->count(), int(decodeLines(contenu).size()) - 1);
+        QCOMPARE(b.liste_bilan->count(), listees - 1);
+        QCOMPARE(b.Etiqu_illisibles->text(), r.etat.libelle(935).arg(illisibles));
+    }
+
+    // An erase that cannot be written names the file and its folder, and
+    // changes nothing.
+    void eraseFailureNamesTheFile()
+    {
+        Resultats r;
+        QVERIFY(QFile::setPermissions(r.fichier_resultats(), QFile::ReadOwner | QFile::ReadGroup));
+        bilan b(r.etat);
+        selectionner(b, {0});
+        QString texte;
+        enchainer({bouton(QMessageBox::Yes), bouton(QMessageBox::Ok, &texte)});
+        QTest::mouseClick(b.btn_effacer, Qt::LeftButton);
+        QCOMPARE(texte, r.etat.libelle(970).arg(u"EXO_0003.DAT"_qs, QDir::toNativeSeparators(r.etat.chemin_bilan.chopped(1))));
+        QCOMPARE(lire(r.fichier_resultats()), fichier({0, 1, 2, 3}));
+        QCOMPARE(b.liste_bilan->count(), 4);
     }
 
     // The window works on the pupil it opened for, even if the shared state

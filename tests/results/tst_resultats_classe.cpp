@@ -324,6 +324,29 @@ private slots:
         QCOMPARE(lire(rapport), rtf_classe(a.etat, w.vue()));
     }
 
+    // A CSV that cannot be written (a folder holds its name) is told,
+    // naming the file and the folder.
+    void exportFailureNamesTheFile()
+    {
+        AppliTemporaire a;
+        ecrire_classe_exemple(a.etat);
+        resultats_classe w(a.etat);
+        w.show();
+        QTemporaryDir dossier;
+        QVERIFY(QDir(dossier.path()).mkdir(QStringLiteral("VELM_classe_00.csv")));
+        QString texte;
+        enchainer({[&](QWidget *d) {
+                       auto *choix = static_cast<QFileDialog *>(d);
+                       choix->setDirectory(dossier.path());
+                       choix->selectFile(dossier.path());
+                       static_cast<QDialog *>(choix)->accept();
+                   },
+                   bouton(QMessageBox::Ok, &texte)});
+        QTest::mouseClick(w.btn_exporter, Qt::LeftButton);
+        QCOMPARE(texte, a.etat.libelle(970).arg(u"VELM_classe_00.csv"_qs, QDir::toNativeSeparators(dossier.path())));
+        QVERIFY(QFileInfo(dossier.filePath(QStringLiteral("VELM_classe_00.csv"))).isDir());
+    }
+
     // 44 pupils of 500 lines over 200 exercises: every pupil and column is
     // there, and the window shows at once.
     void largeGroup()

@@ -5,10 +5,12 @@
 #include "commun/fichiers.h"
 #include "results/vue_classe.h"
 
+#include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace velm;
 
@@ -53,6 +55,109 @@ QList<QStringList> cellules_csv(QByteArray octets)
     return rangees;
 }
 
+// The cells of a flat OpenDocument sheet as LibreOffice holds them, the
+// paragraphs of a cell joined by LF; nothing when a cell is a formula.
+std::optional<QList<QStringList>> cellules_fods(const QByteArray &xml)
+{
+    QXmlStreamReader r(xml);
+    QList<QStringList> rangees;
+    QString cellule;
+    int paragraphes = 0, fois = 1;
+    bool dans_texte = false;
+    while (!r.atEnd()) {
+        const QXmlStreamReader::TokenType jeton = r.readNext();
+        const QStringView nom = r.qualifiedName();
+        if (jeton == QXmlStreamReader::StartElement) {
+            if (nom == u"table:table-row") {
+                rangees.append(QStringList());
+            } else if (nom == u"table:table-cell") {
+                if (r.attributes().hasAttribute(u"table:formula"_qs))
+                    return std::nullopt;
+                // Only empty cells come repeated: their text is not re-read.
+                fois = qMax(1, r.attributes().value(u"table:number-columns-repeated"_qs).toInt());
+                cellule.clear();
+                paragraphes = 0;
+            } else if (nom == u"text:p") {
+                if (paragraphes++ > 0)
+                    cellule += u'\n';
+                dans_texte = true;
+            } else if (nom == u"text:s") {
+                cellule += QString(qMax(1, r.attributes().value(u"text:c"_qs).toInt()), u' ');
+            } else if (nom == u"text:tab") {
+                cellule += u'\t';
+            } else if (nom == u"text:line-break") {
+                cellule += u'\n';
+            }
+        } else if (jeton == QXmlStreamReader::Characters && dans_texte) {
+            cellule += r.text();
+        } else if (jeton == QXmlStreamReader::EndElement) {
+            if (nom == u"text:p") {
+                dans_texte = false;
+            } else if (nom == u"table:table-cell" && !rangees.isEmpty()) {
+                for (int k = 0; k < fois; ++k)
+                    rangees.last() << cellule;
+            }
+        }
+    }
+    if (r.hasError() || rangees.isEmpty())
+        return std::nullopt;
+    return rangees;
+}
+
+// Cells compared as a sheet shows them: a line break is one LF, and empty
+// cells or rows at the end are no cells.
+QList<QStringList> comme_affichees(QList<QStringList> rangees)
+{
+    for (QStringList &r : rangees) {
+        for (QString &c : r)
+            c.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n');
+        while (!r.isEmpty() && r.constLast().isEmpty())
+            r.removeLast();
+    }
+    while (!rangees.isEmpty() && rangees.constLast().isEmpty())
+        rangees.removeLast();
+    return rangees;
+}
+
+// Names and titles a pupil could type to make a spreadsheet run something,
+// and a few that must stay as they are; each with its CSV field as a name
+// and as a title (the list keeps titles without double quotes).
+struct TexteHostile {
+    QString texte;
+    QByteArray nom, titre;
+};
+QList<TexteHostile> textes_hostiles()
+{
+    return {
+        {u"=1+1"_qs, "\"'=1+1\"", "\"'=1+1\""},
+        {u"=cmd|'/c calc'!A1"_qs, "\"'=cmd|'/c calc'!A1\"", "\"'=cmd|'/c calc'!A1\""},
+        {u"+1"_qs, "\"'+1\"", "\"'+1\""},
+        {u"-1+2"_qs, "\"'-1+2\"", "\"'-1+2\""},
+        {u"@SUM(A1)"_qs, "\"'@SUM(A1)\"", "\"'@SUM(A1)\""},
+        {u"\tx"_qs, "\"'\tx\"", "\"'\tx\""},
+        {u"\rx"_qs, "\"'\rx\"", "\"'\rx\""},
+        {u"=HYPERLINK(\"http://x\",\"y\")"_qs, "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"",
+         "\"'=HYPERLINK(http://x,y)\""},
+        {u"Zoé"_qs, "Zo\xC3\xA9", "Zo\xC3\xA9"},
+        {u"a=b-c"_qs, "a=b-c", "a=b-c"},
+        {u"Chloé; \"C\""_qs, "\"Chlo\xC3\xA9; \"\"C\"\"\"", "\"Chlo\xC3\xA9; C\""},
+    };
+}
+
+// One pupil per text, named by it, who did the exercise titled by it.
+VueClasse vue_hostile()
+{
+    const QList<TexteHostile> textes = textes_hostiles();
+    Fiches fiches;
+    QStringList entrees, lignes;
+    for (qsizetype k = 0; k < textes.size(); ++k) {
+        fiches[k].nom = textes[k].texte;
+        entrees << entree_exercice(textes[k].texte, QStringLiteral("E%1.TRO").arg(k));
+        lignes << ligne_resultat_test(u"26-01-05"_qs, textes[k].texte, 4, 3, 0, 1, 60);
+    }
+    return construire_vue_classe(fiches, entrees, [&](int k) { return QStringList{lignes[k]}; });
+}
+
 } // namespace
 
 class TestVueClasse : public QObject {
@@ -77,6 +182,15 @@ private slots:
         QTest::newRow("leading zeros") << QString(bonne).replace(65, 4, u"0007"_qs) << true << u"Été \"x\""_qs
                                        << QList<int>{12, 10, 7, 3, 9999};
         QTest::newRow("empty") << QString() << false << QString() << QList<int>();
+        // Counts no exercise can write.
+        const auto nombres = [&](int trous, int justes) {
+            return ligne_resultat_test(u"26-01-05"_qs, u"T"_qs, trous, justes, 0, 0, 9);
+        };
+        QTest::newRow("every gap right") << nombres(4, 4) << true << u"T"_qs << QList<int>{4, 4, 0, 0, 9};
+        QTest::newRow("no gaps") << nombres(0, 0) << false << QString() << QList<int>();
+        QTest::newRow("no gaps, some right") << nombres(0, 3) << false << QString() << QList<int>();
+        QTest::newRow("one right more than gaps") << nombres(4, 5) << false << QString() << QList<int>();
+        QTest::newRow("5000 right of 1") << nombres(1, 5000) << false << QString() << QList<int>();
     }
     void resultLine()
     {
@@ -163,6 +277,35 @@ private slots:
         QCOMPARE(deux.meilleurs[0].score, 100.0);
     }
 
+    // A line no exercise could write is skipped and counted: the cell, the
+    // best score and the median are those of the real attempts.
+    void impossibleLines_data()
+    {
+        QTest::addColumn<QList<QPoint>>("comptes"); // gaps, right of each line
+        QTest::addColumn<int>("illisibles");
+        QTest::addColumn<QString>("cellule");
+        QTest::addColumn<QString>("bilan");
+        QTest::newRow("real attempts") << QList<QPoint>{{4, 3}, {4, 4}} << 0 << u"4/4 ×2 Ø"_qs << u"1 · méd. 100 %"_qs;
+        QTest::newRow("more right than gaps") << QList<QPoint>{{4, 3}, {1, 5000}} << 1 << u"3/4 ×1 Ø"_qs
+                                              << u"1 · méd. 75 %"_qs;
+        QTest::newRow("no gaps") << QList<QPoint>{{0, 0}, {4, 3}, {0, 2}} << 2 << u"3/4 ×1 Ø"_qs << u"1 · méd. 75 %"_qs;
+        QTest::newRow("nothing real") << QList<QPoint>{{0, 0}, {2, 3}} << 2 << QString() << u"0 élève(s)"_qs;
+    }
+    void impossibleLines()
+    {
+        QFETCH(QList<QPoint>, comptes);
+        AppliTemporaire a;
+        QStringList lignes;
+        for (const QPoint &c : comptes)
+            lignes << ligne_resultat_test(u"26-01-05"_qs, u"T"_qs, c.x(), c.y(), 0, 0, 9);
+        Fiches fiches;
+        fiches[0].nom = u"Zoé"_qs;
+        const VueClasse v = construire_vue_classe(fiches, {entree_exercice(u"T", u"T.TRO")}, [&](int) { return lignes; });
+        QTEST(v.illisibles, "illisibles");
+        QTEST(texte_cellule(a.etat, v, 0, 0), "cellule");
+        QTEST(texte_bilan_colonne(a.etat, v.colonnes[0]), "bilan");
+    }
+
     void rowOrder_data()
     {
         QTest::addColumn<int>("colonne");
@@ -226,16 +369,55 @@ private slots:
         QCOMPARE(csv_classe(a.etat, lire_vue_classe(a.etat, 0)), attendu);
     }
 
-    // LibreOffice reads the file as a French spreadsheet would, and writes
-    // back the same cells.
+    // A text that starts like a formula is quoted behind "'", both as a
+    // pupil's name and as an exercise's title; any other stays as it is.
+    void csvFormulaStaysText_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QByteArray>("nom");
+        QTest::addColumn<QByteArray>("titre");
+        for (const TexteHostile &h : textes_hostiles())
+            QTest::newRow(qPrintable(QString(h.texte).replace(u'\t', u"<TAB>"_qs).replace(u'\r', u"<CR>"_qs)))
+                << h.texte << h.nom << h.titre;
+        // Scores as a name: a spreadsheet reads them as its numbers, and
+        // they are no formulas.
+        QTest::newRow("3/4") << u"3/4"_qs << QByteArray("3/4") << QByteArray("3/4");
+        QTest::newRow("12 %") << u"12 %"_qs << QByteArray("12 %") << QByteArray("12 %");
+    }
+    void csvFormulaStaysText()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QByteArray, nom);
+        QFETCH(QByteArray, titre);
+        AppliTemporaire a;
+        Fiches fiches;
+        fiches[0].nom = texte;
+        const VueClasse vue = construire_vue_classe(fiches, {entree_exercice(texte, u"A.TRO")},
+                                                    [](int) { return QStringList(); });
+        const QByteArray csv = csv_classe(a.etat, vue);
+        const QByteArray attendu = "\xEF\xBB\xBF" + a.etat.libelle(932).toUtf8() + ';' + titre + ';'
+                                   + a.etat.libelle(933).toUtf8() + "\r\n" + nom + ";;\r\n";
+        QCOMPARE(csv.left(attendu.size()), attendu);
+    }
+
+    // LibreOffice reads the file as a French spreadsheet would: every cell
+    // the text written, none a formula; the sample class is written back
+    // with the same cells.
+    void csvThroughLibreOffice_data()
+    {
+        QTest::addColumn<bool>("hostile");
+        QTest::newRow("sample class") << false;
+        QTest::newRow("hostile names and titles") << true;
+    }
     void csvThroughLibreOffice()
     {
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         if (soffice.isEmpty())
             QSKIP("soffice is not installed (scripts/install-deps test)");
+        QFETCH(bool, hostile);
         AppliTemporaire a;
         ecrire_classe_exemple(a.etat);
-        const QByteArray csv = csv_classe(a.etat, lire_vue_classe(a.etat, 0));
+        const QByteArray csv = csv_classe(a.etat, hostile ? vue_hostile() : lire_vue_classe(a.etat, 0));
         QTemporaryDir d;
         ecrire(d.filePath("classe.csv"), csv);
         const auto lancer = [&](const QStringList &arguments) {
@@ -248,10 +430,15 @@ private slots:
             QVERIFY(p.waitForFinished(240000));
             QCOMPARE(p.exitCode(), 0);
         };
-        lancer({"--infilter=CSV:59,34,76,1", "--convert-to", "ods", "--outdir", d.filePath("ods"), "classe.csv"});
-        QVERIFY(QFile::exists(d.filePath("ods/classe.ods")));
+        // Flat XML shows each cell's formula, if it has one, beside its text.
+        lancer({"--infilter=CSV:59,34,76,1", "--convert-to", "fods", "--outdir", d.filePath("fods"), "classe.csv"});
+        const std::optional<QList<QStringList>> lues = cellules_fods(lire(d.filePath("fods/classe.fods")));
+        QVERIFY2(lues, "a cell became a formula, or no sheet came out");
+        QCOMPARE(comme_affichees(*lues), comme_affichees(cellules_csv(csv)));
+        if (hostile)
+            return; // LibreOffice's own CSV drops a tab inside a cell
         lancer({"--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1", "--outdir", d.filePath("retour"),
-                d.filePath("ods/classe.ods")});
+                d.filePath("fods/classe.fods")});
         const QByteArray retour = lire(d.filePath("retour/classe.csv"));
         QVERIFY2(retour != "<missing>", "no CSV came back");
         QCOMPARE(cellules_csv(retour), cellules_csv(csv));

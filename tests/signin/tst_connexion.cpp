@@ -589,12 +589,15 @@ private slots:
         QCOMPARE(w.c(1)->text(), QStringLiteral("Hugo"));
 
         // A groups folder that has gone: group 00 cannot be made, which is
-        // told; an empty grid, nothing breaks.
+        // told, naming its roster and the folder; an empty grid, nothing
+        // breaks.
         w.etat.chemin_groupes = w.etat.chemin_appli + QStringLiteral("parti/");
+        const QString non_ecrit =
+            w.etat.libelle(970).arg(u"GROUPE00.DAT"_qs, QDir::toNativeSeparators(w.etat.chemin_appli + u"parti"_qs));
         QString absent;
         enchainer({bouton(QMessageBox::Ok, &absent)});
         f.choisir_groupe(0);
-        QCOMPARE(absent, w.etat.libelle(906));
+        QCOMPARE(absent, non_ecrit);
         QCOMPARE(f.Liste_classes->count(), 0);
         QCOMPARE(w.c(1)->text(), QString());
         QVERIFY(f.btn_ClasseSuivante->isEnabled());
@@ -603,7 +606,7 @@ private slots:
         QString erreur;
         enchainer({bouton(QMessageBox::Ok, &erreur)});
         touche(w, Qt::Key_Return);
-        QCOMPARE(erreur, w.etat.libelle(906));
+        QCOMPARE(erreur, non_ecrit);
     }
 
     void exerciseListWindow()
