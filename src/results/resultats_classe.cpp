@@ -413,7 +413,7 @@ void resultats_classe::exporter()
                            + deux_chiffres(etat_.num_groupe) + QStringLiteral(".csv");
     // A folder anyone may write to can hold a planted file or link: an
     // existing one is replaced only when the teacher says so, a link never.
-    if (QFileInfo(chemin).exists() && !QFileInfo(chemin).isSymLink()
+    if (QFileInfo(chemin).isFile() && !QFileInfo(chemin).isSymLink()
         && message(this, QDir::toNativeSeparators(chemin) + u' ' + etat_.libelle(342), etat_.libelle(930),
                    Icone::Question, QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)

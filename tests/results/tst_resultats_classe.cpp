@@ -324,27 +324,60 @@ private slots:
         QCOMPARE(lire(rapport), rtf_classe(a.etat, w.vue()));
     }
 
-    // A CSV that cannot be written (a folder holds its name) is told,
-    // naming the file and the folder.
-    void exportFailureNamesTheFile()
+    // A CSV that cannot be written is told, naming the file: a folder holds
+    // its name, or a link another account planted there (never written
+    // through); a file already there is replaced only when the teacher says
+    // so.
+    void exportRefusedOrAsked_data()
     {
+        QTest::addColumn<QString>("forme");
+        QTest::addColumn<int>("reponse");
+        QTest::newRow("folder") << "folder" << int(QMessageBox::Ok);
+        QTest::newRow("link") << "link" << int(QMessageBox::Ok);
+        QTest::newRow("file kept") << "file" << int(QMessageBox::No);
+        QTest::newRow("file replaced") << "file" << int(QMessageBox::Yes);
+    }
+    void exportRefusedOrAsked()
+    {
+        QFETCH(QString, forme);
+        QFETCH(int, reponse);
         AppliTemporaire a;
         ecrire_classe_exemple(a.etat);
         resultats_classe w(a.etat);
         w.show();
         QTemporaryDir dossier;
-        QVERIFY(QDir(dossier.path()).mkdir(QStringLiteral("VELM_classe_00.csv")));
+        const QString csv = dossier.filePath(QStringLiteral("VELM_classe_00.csv"));
+        const QString victime = dossier.filePath(QStringLiteral("notes.txt"));
+        ecrire(victime, "notes\r\n");
+        if (forme == "folder")
+            QVERIFY(QDir(dossier.path()).mkdir(QStringLiteral("VELM_classe_00.csv")));
+        else if (forme == "link")
+            QVERIFY(QFile::link(victime, csv));
+        else
+            ecrire(csv, "old\r\n");
         QString texte;
-        enchainer({[&](QWidget *d) {
-                       auto *choix = static_cast<QFileDialog *>(d);
-                       choix->setDirectory(dossier.path());
-                       choix->selectFile(dossier.path());
-                       static_cast<QDialog *>(choix)->accept();
-                   },
-                   bouton(QMessageBox::Ok, &texte)});
+        QList<std::function<void(QWidget *)>> reponses{[&](QWidget *d) {
+                                                        auto *choix = static_cast<QFileDialog *>(d);
+                                                        choix->setDirectory(dossier.path());
+                                                        choix->selectFile(dossier.path());
+                                                        static_cast<QDialog *>(choix)->accept();
+                                                    },
+                                                    bouton(QMessageBox::StandardButton(reponse), &texte)};
+        if (reponse == QMessageBox::Yes)
+            reponses << bouton(QMessageBox::Ok);
+        enchainer(reponses);
         QTest::mouseClick(w.btn_exporter, Qt::LeftButton);
-        QCOMPARE(texte, a.etat.libelle(970).arg(u"VELM_classe_00.csv"_qs, QDir::toNativeSeparators(dossier.path())));
-        QVERIFY(QFileInfo(dossier.filePath(QStringLiteral("VELM_classe_00.csv"))).isDir());
+        QCOMPARE(lire(victime), QByteArray("notes\r\n"));
+        if (forme == "folder") {
+            QCOMPARE(texte, a.etat.libelle(986).arg(QDir::toNativeSeparators(csv)));
+            QVERIFY(QFileInfo(csv).isDir());
+        } else if (forme == "link") {
+            QCOMPARE(texte, a.etat.libelle(985).arg(QDir::toNativeSeparators(csv)));
+            QVERIFY(QFileInfo(csv).isSymLink());
+        } else {
+            QVERIFY(texte.startsWith(QDir::toNativeSeparators(csv) + u' ' + a.etat.libelle(342).left(10)));
+            QCOMPARE(lire(csv), reponse == QMessageBox::Yes ? csv_classe(a.etat, w.vue()) : QByteArray("old\r\n"));
+        }
     }
 
     // 44 pupils of 500 lines over 200 exercises: every pupil and column is
