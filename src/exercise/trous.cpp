@@ -94,7 +94,10 @@ QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, int 
 
 void trous::executer(EtatPartage &etat, const QString &chemin, QWidget *parent)
 {
-    const std::optional<Exercice> exercice = lire_exercice(chemin, etat.libelles);
+    // Read off the window's thread: a share that does not answer leaves the
+    // window painting and saying so.
+    const std::optional<Exercice> exercice =
+        attendre_partage(etat, parent, [chemin, libelles = etat.libelles] { return lire_exercice(chemin, libelles); });
     int refus = 0;
     if (!exercice)
         refus = 908;
@@ -104,6 +107,8 @@ void trous::executer(EtatPartage &etat, const QString &chemin, QWidget *parent)
         refus = 902;
     else if (exercice->defaut == DefautExercice::ReponseAvecChevron)
         refus = 903;
+    else if (exercice->trous.isEmpty())
+        refus = 988; // nothing to type: the result would read as damaged
     if (refus) {
         message(parent, etat.libelle(refus), etat.libelle(800), Icone::Avertissement);
         return;

@@ -63,16 +63,20 @@ std::optional<Attente> lire_ligne(const QByteArray &ligne)
 
 // The lines that cannot be read go aside into a file of their own, never
 // written anywhere, and are said by name.
-void mettre_de_cote(const QByteArray &lignes)
+bool mettre_de_cote(const QByteArray &lignes)
 {
     const QString cote = fichier_attente_abimee();
-    if (ajouter_au_fichier(cote, lignes))
-        qWarning("VELM: damaged waiting results were set aside in %s", qPrintable(QDir::toNativeSeparators(cote)));
-    else
-        qWarning("VELM: damaged waiting results could not be set aside in %s", qPrintable(QDir::toNativeSeparators(cote)));
+    const bool fait = ajouter_au_fichier(cote, lignes);
+    qWarning(fait ? "VELM: damaged waiting results were set aside in %s"
+                  : "VELM: damaged waiting results could not be set aside in %s",
+             qPrintable(QDir::toNativeSeparators(cote)));
+    return fait;
 }
 
-QList<Attente> lire_attente()
+bool ecrire_attente(const QList<Attente> &liste);
+
+// `de_cote` is told whether lines were set aside.
+QList<Attente> lire_attente(bool *de_cote = nullptr)
 {
     QList<Attente> liste;
     QByteArray abimees;
@@ -85,8 +89,10 @@ QList<Attente> lire_attente()
         else
             abimees += ligne + '\n';
     }
-    if (!abimees.isEmpty())
-        mettre_de_cote(abimees);
+    // Once aside, they leave the waiting file, so they are set aside once.
+    const bool mises = !abimees.isEmpty() && mettre_de_cote(abimees) && ecrire_attente(liste);
+    if (de_cote)
+        *de_cote = mises;
     return liste;
 }
 
@@ -162,14 +168,16 @@ QString fichier_attente_abimee()
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/attente-abimee.txt");
 }
 
-bool ecrire_en_attente()
+bool ecrire_en_attente(bool *de_cote)
 {
+    if (de_cote)
+        *de_cote = false;
     if (!QFileInfo::exists(fichier_attente()))
         return true;
     const Verrou verrou(verrou_attente());
     if (!verrou.tenu())
         return false;
-    QList<Attente> liste = lire_attente();
+    QList<Attente> liste = lire_attente(de_cote);
     return ecrire(liste).isEmpty();
 }
 

@@ -20,7 +20,9 @@ enum class Ecriture {
 Ecriture ecrire_ou_garder(const QString &chemin, QByteArrayView entete, QByteArrayView octets);
 
 // Writes what waits, in order for each file; true when nothing waits.
-bool ecrire_en_attente();
+// `de_cote` is told whether damaged lines were set aside meanwhile, into
+// fichier_attente_abimee().
+bool ecrire_en_attente(bool *de_cote = nullptr);
 
 // The waiting file: "attente.txt" in the user's own data folder.
 QString fichier_attente();

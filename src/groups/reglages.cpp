@@ -71,10 +71,14 @@ bool ecrire_parametres_groupe(const EtatPartage &etat, int num, const Parametres
 
 void charger_parametres(EtatPartage &etat)
 {
+    appliquer_parametres(etat, lire_parametres_groupe(fichier_parametres(etat, etat.num_groupe)));
+}
+
+void appliquer_parametres(EtatPartage &etat, const std::optional<ParametresGroupe> &p)
+{
     etat.nom_groupe = nom_groupe_defaut(etat, etat.num_groupe);
     etat.mot_passe_groupe.clear();
     etat.niveau_mot_passe = 0;
-    const std::optional<ParametresGroupe> p = lire_parametres_groupe(fichier_parametres(etat, etat.num_groupe));
     if (!p)
         return;
     if (!sans_espaces(p->nom).isEmpty())

@@ -42,6 +42,8 @@ bool ecrire_parametres_groupe(const EtatPartage &etat, int num, const Parametres
 
 // Sets nom_groupe, mot_passe_groupe and niveau_mot_passe of group num_groupe.
 void charger_parametres(EtatPartage &etat);
+// The same from settings already read (nothing: none could be).
+void appliquer_parametres(EtatPartage &etat, const std::optional<ParametresGroupe> &p);
 
 // Line 1 of an exercise list file: sound and journal digits.
 struct Options {

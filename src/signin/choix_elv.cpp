@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -191,7 +192,11 @@ void Choix_elv::demarrer(splash &accueil)
     }
     // What the last run could not write, once there is a window to say why
     // it waits on the share.
-    attendre_partage(etat_, this, [] { return ecrire_en_attente(); });
+    bool de_cote = false;
+    attendre_partage(etat_, this, [&de_cote] { return ecrire_en_attente(&de_cote); });
+    if (de_cote)
+        message(this, etat_.libelle(987).arg(QDir::toNativeSeparators(fichier_attente_abimee())), etat_.libelle(800),
+                Icone::Avertissement);
     accueil.exec();
     // Pupils start in the grid, also without a window manager to give the
     // window the keyboard.
@@ -312,7 +317,9 @@ void Choix_elv::charger_groupe()
         }
     }
     etat_.num_groupe = groupes_[position_].numero;
-    charger_parametres(etat_);
+    appliquer_parametres(etat_, attendre_partage(etat_, this, [f = fichier_parametres(etat_, etat_.num_groupe)] {
+                             return lire_parametres_groupe(f);
+                         }));
     actualiser_navigation();
     titres_en_avance_.lancer_en_avance();
 }
@@ -417,7 +424,8 @@ void Choix_elv::resultats_de_la_classe()
 
 bool Choix_elv::lire_liste_eleves(const QString &chemin)
 {
-    const std::optional<Fiches> fiches = velm::lire_liste_eleves(chemin);
+    const std::optional<Fiches> fiches =
+        attendre_partage(etat_, this, [chemin] { return velm::lire_liste_eleves(chemin); });
     if (!fiches)
         return false;
     fiches_ = *fiches;

@@ -396,6 +396,7 @@ private slots:
         QTest::newRow("202 gaps") << trop << 901;
         QTest::newRow("unclosed") << QByteArray("T\r\nun <trou\r\n") << 902;
         QTest::newRow("answer with <") << QByteArray("T\r\nun <a<b> c\r\n") << 903;
+        QTest::newRow("no gap") << QByteArray("T\r\nrien a trouver\r\n") << 988;
         QTest::newRow("missing file") << QByteArray() << 908;
     }
 
@@ -433,8 +434,8 @@ private slots:
         QByteArray binaire;
         for (int i = 0; i < 4096; ++i)
             binaire += char((i * 37) % 256);
-        QTest::newRow("empty") << QByteArray("") << true;
-        QTest::newRow("title only") << QByteArray("Titre") << true;
+        QTest::newRow("empty") << QByteArray("") << false;
+        QTest::newRow("title only") << QByteArray("Titre") << false;
         QTest::newRow("giant line") << "T\r\n" + QByteArray(200000, 'x') + " <a> " + QByteArray(50000, 'y') << true;
         QTest::newRow("binary") << binaire << true;
         QTest::newRow("option digits") << QByteArray("T\r\n<a>\r\n@P9\r\n@T7\r\n@G\r\n@L\r\n@Tx\r\n@P\r\n") << true;

@@ -445,11 +445,24 @@ private slots:
         }
         if (forme == "unreadable")
             QVERIFY(QFile::setPermissions(lck, {}));
-        if (forme == "unreadable" && QFile(lck).open(QIODevice::ReadOnly))
-            QSKIP("this account reads any file (root): an unreadable lock cannot be made");
         QElapsedTimer t;
         t.start();
-        QVERIFY(ajouter_au_fichier(f, "new\r\n"));
+        if (forme == "unreadable" && ::geteuid() == 0) {
+            // Root reads any file: the writer is another account, as a
+            // pupil's would be against a lock of the teacher's.
+            if (QStandardPaths::findExecutable("setpriv").isEmpty())
+                QSKIP("setpriv is missing: no other account to write as");
+            QVERIFY(QFile::setPermissions(dir.path(), QFile::Permissions(0x7777)));
+            QProcess autre;
+            autre.setProcessChannelMode(QProcess::ForwardedChannels);
+            autre.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                    QCoreApplication::applicationFilePath(), "--ajouter", f, "new"});
+            QVERIFY(autre.waitForFinished(kAttente + 10000));
+            QCOMPARE(autre.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(autre.exitCode(), 0);
+        } else {
+            QVERIFY(ajouter_au_fichier(f, "new\r\n"));
+        }
         QVERIFY(t.elapsed() < kAttente);
         QCOMPARE(lire(f), QByteArray("new\r\n"));
         QVERIFY(!QFileInfo::exists(lck));

@@ -296,6 +296,25 @@ private slots:
         QCOMPARE(f.focusWidget(), static_cast<QWidget *>(f.btn_nom[0]));
         QCOMPARE(lire(bloque), QByteArray("gardee\r\n"));
     }
+
+    // Waiting lines found damaged at start are said once, naming where they
+    // were set aside, before the welcome window.
+    void damagedWaitingLinesSaidAtStart()
+    {
+        AppliTemporaire a;
+        splash s(a.etat);
+        QVERIFY(QDir().mkpath(QFileInfo(fichier_attente()).path()));
+        QFile::remove(fichier_attente_abimee());
+        ecrire(fichier_attente(), "- L3Rt cut-in-the-midd\n");
+        Choix_elv f(a.etat);
+        QString texte;
+        enchainer({bouton(QMessageBox::Ok, &texte), [](QWidget *w) { w->close(); }});
+        f.demarrer(s);
+        QCOMPARE(texte, a.etat.libelle(987).arg(QDir::toNativeSeparators(fichier_attente_abimee())));
+        QCOMPARE(lire(fichier_attente_abimee()), QByteArray("- L3Rt cut-in-the-midd\n"));
+        QVERIFY(!QFile::exists(fichier_attente()));
+        QFile::remove(fichier_attente_abimee());
+    }
 };
 
 VELM_TEST_FENETRES(TestChoixElv)
