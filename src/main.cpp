@@ -23,6 +23,15 @@ using namespace velm;
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("velm " VELM_VERSION "\n"
+                   "Copyright 2026 The VELM developers\n"
+                   "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>\n"
+                   "This is free software: you are free to change and redistribute it.\n"
+                   "There is NO WARRANTY, to the extent permitted by law.\n",
+                   stdout);
+        return 0;
+    }
     // The administrator's one command; everything else is done in the windows.
     if (argc == 2 && std::strcmp(argv[1], "--set-master-password") == 0) {
         QCoreApplication app(argc, argv);

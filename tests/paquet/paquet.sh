@@ -135,6 +135,10 @@ dpkg -i "$deb" </dev/null >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail
 [ ! -e "/var/lib/velm/EXO/$sample" ] || fail "an upgrade put back an erased sample"
 cmp "$work/PROF.TRO.avant" /var/lib/velm/EXO/PROF.TRO || fail "reinstall changed a teacher's exercise"
 
+# Free software, and says so.
+velm --version | grep -q 'GPL-3.0-or-later' || fail "velm --version does not name the licence"
+grep -q '^License: GPL-3+' /usr/share/doc/velm/copyright || fail "the copyright file does not name the licence"
+
 # The master password: set by root, kept as a salted hash, kept by upgrades;
 # an ordinary account may not set it.
 shipped=$(grep '^master_password_hash=' "$work/root/etc/velm/velm.ini")
