@@ -84,39 +84,69 @@ Disposition disposer_texte(QStringView texte, int largeur_panneau, int largeur_t
 
 QStringList entourage_des_trous(QStringView texte, int mots)
 {
-    const QString trou = QStringLiteral("\u2026");
-    QStringList jetons; // words, and a null string for each gap
-    QList<qsizetype> trous;
-    QString mot;
-    const auto finir = [&] {
-        if (!mot.isEmpty())
-            jetons.append(mot);
-        mot.clear();
+    // Only the few words beside each gap are read, so a text of megabytes
+    // with a gap costs what its gaps do. A gap runs from "<" to its ">"
+    // (or the end); between two gaps are words, split at white space.
+    struct Trou {
+        qsizetype debut, fin; // at "<", just past ">"
     };
-    for (qsizetype k = 0; k < texte.size(); ++k) {
-        const QChar c = texte[k];
-        if (c == u'<') {
-            finir();
-            trous.append(jetons.size());
-            jetons.append(QString());
-            const qsizetype fin = texte.indexOf(u'>', k);
-            k = fin < 0 ? texte.size() : fin;
-        } else if (c.isSpace()) {
-            finir();
-        } else {
-            mot += c;
-        }
+    QList<Trou> trous;
+    for (qsizetype k = texte.indexOf(u'<'); k >= 0;) {
+        const qsizetype f = texte.indexOf(u'>', k);
+        const qsizetype fin = f < 0 ? texte.size() : f + 1;
+        trous.append({k, fin});
+        k = texte.indexOf(u'<', fin);
     }
-    finir();
-    const auto lu = [&](qsizetype i) { return jetons[i].isNull() ? trou : jetons[i]; };
+    const QString ellipse = QStringLiteral("\u2026");
+    const auto blanc = [&](qsizetype i) { return texte[i].isSpace(); };
+    // Words of texte[a, b), taken from its end or from its start, until
+    // `reste` is spent.
+    const auto mots_de = [&](qsizetype a, qsizetype b, bool depuis_la_fin, int &reste, QStringList &pris) {
+        while (reste > 0) {
+            if (depuis_la_fin) {
+                while (b > a && blanc(b - 1))
+                    --b;
+                qsizetype d = b;
+                while (d > a && !blanc(d - 1))
+                    --d;
+                if (d == b)
+                    return;
+                pris.prepend(texte.sliced(d, b - d).toString());
+                b = d;
+            } else {
+                while (a < b && blanc(a))
+                    ++a;
+                qsizetype f = a;
+                while (f < b && !blanc(f))
+                    ++f;
+                if (f == a)
+                    return;
+                pris.append(texte.sliced(a, f - a).toString());
+                a = f;
+            }
+            --reste;
+        }
+    };
     QStringList r;
     r.reserve(trous.size());
-    for (const qsizetype p : std::as_const(trous)) {
-        QStringList autour{trou};
-        for (qsizetype i = p - 1; i >= 0 && i >= p - mots; --i)
-            autour.prepend(lu(i));
-        for (qsizetype i = p + 1; i < jetons.size() && i <= p + mots; ++i)
-            autour.append(lu(i));
+    for (qsizetype i = 0; i < trous.size(); ++i) {
+        QStringList autour{ellipse};
+        int reste = mots;
+        for (qsizetype j = i; reste > 0; --j) {
+            mots_de(j > 0 ? trous[j - 1].fin : 0, trous[j].debut, true, reste, autour);
+            if (reste == 0 || j == 0)
+                break;
+            autour.prepend(ellipse);
+            --reste;
+        }
+        reste = mots;
+        for (qsizetype j = i; reste > 0; ++j) {
+            mots_de(trous[j].fin, j + 1 < trous.size() ? trous[j + 1].debut : texte.size(), false, reste, autour);
+            if (reste == 0 || j + 1 == trous.size())
+                break;
+            autour.append(ellipse);
+            --reste;
+        }
         r.append(autour.join(u' '));
     }
     return r;

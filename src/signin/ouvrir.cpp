@@ -107,8 +107,10 @@ std::optional<QList<Entree>> LectureTitres::recevoir(QWidget *fenetre)
 {
     if (!lecture_.valid())
         return std::nullopt;
+    // The wait lets queued calls run, among them the one the reading's end
+    // queued, which may receive it first.
     patienter(etat_, fenetre, [this](std::chrono::milliseconds duree) {
-        return lecture_.wait_for(duree) == std::future_status::ready;
+        return !lecture_.valid() || lecture_.wait_for(duree) == std::future_status::ready;
     });
     if (!lecture_.valid())
         return std::nullopt; // received meanwhile, by the call its end queued

@@ -27,6 +27,35 @@ Catalogue polices()
 class TestExercice : public QObject {
     Q_OBJECT
 private slots:
+    // What a screen reader says around each gap: three words each side, a
+    // neighbouring gap read as an ellipsis and counted as a word.
+    void wordsAroundGaps_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QStringList>("autour");
+        const QString e = QStringLiteral("\u2026");
+        QTest::newRow("middle") << "un deux trois quatre <a> cinq six sept huit"
+                                << QStringList{"deux trois quatre " + e + " cinq six sept"};
+        QTest::newRow("edges") << "<a> b <c>" << QStringList{e + " b " + e, e + " b " + e};
+        QTest::newRow("neighbours") << "w x <a> y <b> z"
+                                    << QStringList{"w x " + e + " y " + e + " z", "x " + e + " y " + e + " z"};
+        QTest::newRow("glued") << "mot<a>suite" << QStringList{"mot " + e + " suite"};
+        QTest::newRow("spaces and lines") << "  a\r\n\tb  <x>\r\n c " << QStringList{"a b " + e + " c"};
+        QTest::newRow("plain > and <<") << "a > b <x<y> c" << QStringList{"a > b " + e + " c"};
+        QTest::newRow("unclosed") << "a b <c d" << QStringList{"a b " + e};
+        QTest::newRow("no gap") << "a b c" << QStringList{};
+        QTest::newRow("many gaps") << "<a><b><c><d><e>"
+                                   << QStringList{e + " " + e + " " + e + " " + e, e + " " + e + " " + e + " " + e + " " + e,
+                                                  e + " " + e + " " + e + " " + e + " " + e,
+                                                  e + " " + e + " " + e + " " + e + " " + e, e + " " + e + " " + e + " " + e};
+    }
+    void wordsAroundGaps()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QStringList, autour);
+        QCOMPARE(entourage_des_trous(texte), autour);
+    }
+
     void reading_data()
     {
         QTest::addColumn<QByteArray>("fichier");
