@@ -1,19 +1,24 @@
 #pragma once
-// Folder groups/: the group settings and exercise list files. It calls
-// foundation/ and platform/.
+// Folder groups/: a group's data (its roster, the group list, its settings
+// and exercise list files) and the group settings window. It calls editor/,
+// exercise/, foundation/ and platform/.
 //
 // What a teacher sets for a group, in two small files: the settings file
 // GROUPEnn.PAR (name, teacher password, pupil passwords) beside the rosters,
 // and the exercise list file <802>_nn.LST (options, offered exercises) in the
 // results folder. Also the list entries that stand for exercise files.
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 namespace velm {
 

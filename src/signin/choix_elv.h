@@ -1,13 +1,13 @@
 #pragma once
-// Folder signin/: the main window, the roster file, the group list, the
-// welcome window and the exercise list window. The top of the program: it
-// calls every other folder, and none calls it.
+// Folder signin/: the main window, the welcome window and the exercise list
+// window. The top of the program: it calls every other folder, and none
+// calls it.
 //
 // The main window: title panel, name panel with the group controls and the
 // grid of 44 names, sign-in and the roster commands. It lives for the whole
 // run; closing it ends the program.
-#include "signin/groupes.h"
-#include "signin/liste_eleves.h"
+#include "groups/groupes.h"
+#include "groups/liste_eleves.h"
 #include "signin/ouvrir.h"
 
 #include <QWidget>

@@ -19,7 +19,7 @@
 #include "results/bilanjr.h"
 #include "signin/case_nom.h"
 #include "signin/choix_elv.h"
-#include "signin/liste_eleves.h"
+#include "groups/liste_eleves.h"
 
 #include <QDir>
 #include <QListWidget>

@@ -11,7 +11,7 @@
 #include "exercise/resultats.h"
 #include "foundation/scaption1.h"
 #include "groups/reglages.h"
-#include "signin/liste_eleves.h"
+#include "groups/liste_eleves.h"
 
 #include <QDateTime>
 #include <QDir>

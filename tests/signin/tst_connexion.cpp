@@ -15,7 +15,7 @@
 #include "platform/twips.h"
 #include "signin/case_nom.h"
 #include "signin/choix_elv.h"
-#include "signin/liste_eleves.h"
+#include "groups/liste_eleves.h"
 #include "signin/ouvrir.h"
 
 #include <QComboBox>
