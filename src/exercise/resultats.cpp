@@ -28,23 +28,69 @@ QByteArray entete_journal(const EtatPartage &etat)
 // What follows the date: the title and the five counters.
 QString colonnes_resultat(const Resultat &r)
 {
-    QString t = cadrer_gauche(r.titre, 45) + u'|';
+    QString t = cadrer_gauche(r.titre, kLargeurTitre) + u'|';
     for (int n : {r.trous, r.justes, r.aides, r.erreurs, r.secondes})
-        t += cadrer_droite(QString::number(n), 4) + u'|';
+        t += cadrer_droite(QString::number(n), kLargeurNombre) + u'|';
     return t;
+}
+
+// A count as cadrer_droite writes it: spaces, then decimal digits; -1 for
+// anything else.
+int compte(QStringView champ)
+{
+    qsizetype i = 0;
+    while (i < champ.size() && champ[i] == u' ')
+        ++i;
+    if (i == champ.size())
+        return -1;
+    int n = 0;
+    for (; i < champ.size(); ++i) {
+        const char16_t c = champ[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
 }
 
 } // namespace
 
 QString ligne_resultat(const Resultat &r)
 {
-    return cadrer_gauche(r.date, 8) + u'|' + colonnes_resultat(r);
+    return cadrer_gauche(r.date, kLargeurDate) + u'|' + colonnes_resultat(r);
+}
+
+std::optional<Resultat> lire_ligne_resultat(QStringView ligne)
+{
+    if (ligne.size() != kLargeurResultat)
+        return std::nullopt;
+    for (const Champ &c : kChampsResultat) {
+        if (ligne[c.debut + c.largeur] != u'|')
+            return std::nullopt;
+    }
+    Resultat r;
+    int *nombres[5] = {&r.trous, &r.justes, &r.aides, &r.erreurs, &r.secondes};
+    for (int k = 0; k < 5; ++k) {
+        const Champ &c = kChampsResultat[size_t(k) + 2];
+        *nombres[k] = compte(ligne.sliced(c.debut, c.largeur));
+        if (*nombres[k] < 0)
+            return std::nullopt;
+    }
+    if (r.trous == 0 || r.justes > r.trous)
+        return std::nullopt;
+    r.date = ligne.first(kLargeurDate).toString();
+    const Champ &titre = kChampsResultat[1];
+    QStringView t = ligne.sliced(titre.debut, titre.largeur);
+    while (!t.isEmpty() && t.back() == u' ')
+        t.chop(1);
+    r.titre = t.toString();
+    return r;
 }
 
 QString entree_journal(const EtatPartage &etat, const QString &nom, const Resultat &r)
 {
     const QString &fin = etat.saut_ligne;
-    return tete_journal(etat) + QStringLiteral(" - ") + cadrer_gauche(r.date, 8) + QStringLiteral(R"( - \b )")
+    return tete_journal(etat) + QStringLiteral(" - ") + cadrer_gauche(r.date, kLargeurDate) + QStringLiteral(R"( - \b )")
            + proteger_rtf(nom) + QStringLiteral(R"( \b0\par)") + fin
            + QStringLiteral(R"(\pard\par\f1\fs18 )") + etat.libelle_fichier(830).mid(9) + QStringLiteral(R"(\par)") + fin
            + proteger_rtf(colonnes_resultat(r)) + QStringLiteral(R"(\par)") + fin

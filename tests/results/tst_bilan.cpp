@@ -244,6 +244,27 @@ private slots:
         QCOMPARE(b.Etiqu_illisibles->text(), r.etat.libelle(935).arg(illisibles));
     }
 
+    // A screen reader hears each field after its heading, by its columns: a
+    // bar in a title stays in the title.
+    void spokenLine_data()
+    {
+        QTest::addColumn<QByteArray>("ligne");
+        QTest::addColumn<QString>("dite");
+        QTest::newRow("plain") << kLignes[1]
+                               << u"Date 26-01-05, Exercice Les animaux, Trou 10, Bien 9, Aide 0, Faux 1, Sec. 999"_qs;
+        QTest::newRow("bar in the title")
+            << QByteArray("26-01-05|a | b").leftJustified(54, ' ') + "|   4|   4|   0|   0|  30|"
+            << u"Date 26-01-05, Exercice a | b, Trou 4, Bien 4, Aide 0, Faux 0, Sec. 30"_qs;
+    }
+    void spokenLine()
+    {
+        QFETCH(QByteArray, ligne);
+        Resultats r(ligne + "\r\n");
+        bilan b(r.etat);
+        QCOMPARE(b.liste_bilan->count(), 1);
+        QTEST(b.liste_bilan->item(0)->data(Qt::AccessibleTextRole).toString(), "dite");
+    }
+
     // An erase that cannot be written names the file and its folder, and
     // changes nothing.
     void eraseFailureNamesTheFile()
