@@ -13,7 +13,6 @@
 #include <QRandomGenerator>
 #include <QString>
 
-#include <optional>
 
 namespace velm {
 
@@ -45,12 +44,6 @@ struct EtatPartage {
     Catalogue libelles;          // what the windows show, in that language
     Catalogue libelles_fichiers; // the French catalogue: files never depend on the language
     QRandomGenerator hasard;
-
-    // The first lines of the exercise folder's files as this program last
-    // read them, by file name (nothing for what could not be read): a pupil
-    // signs in on these at once while the folder is read again behind the
-    // list, which on a share is thousands of waits for the server.
-    QHash<QString, std::optional<QByteArray>> titres_exercices;
 
     QString libelle(int numero) const { return libelles.libelle(numero); }
     // A caption that ends up in a file's name or among its bytes.

@@ -314,7 +314,7 @@ void Choix_elv::charger_groupe()
     etat_.num_groupe = groupes_[position_].numero;
     charger_parametres(etat_);
     actualiser_navigation();
-    titres_en_avance_.lancer_en_avance();
+    titres_.lancer_en_avance(etat_);
 }
 
 void Choix_elv::actualiser_navigation()
@@ -707,8 +707,10 @@ void Choix_elv::connecter_eleve()
     if (entre) {
         support_noms->hide();
         support_titre->hide();
-        titres_en_avance_.recevoir(this);
-        if (const QString nom = ouvrir::choisir(etat_, this); !nom.isEmpty()) {
+        // A reading ahead of this first sign-in is waited for, the window painting.
+        patienter(etat_, this, [this](std::chrono::milliseconds duree) { return titres_.attendre(duree); });
+        titres_.recevoir();
+        if (const QString nom = ouvrir::choisir(etat_, titres_, this); !nom.isEmpty()) {
             const QString chemin = dossier_exercices(etat_) + u'/' + nom;
             if (fichier_existe(chemin)) {
                 QCoreApplication::processEvents();
