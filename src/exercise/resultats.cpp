@@ -20,9 +20,9 @@ QString tete_journal(const EtatPartage &etat)
 }
 
 // What a new journal begins with.
-QByteArray entete_journal(const EtatPartage &etat)
+QByteArray entete_journal()
 {
-    return toCp1252(prologue_rtf() + etat.saut_ligne);
+    return toCp1252(prologue_rtf() + kCrLf);
 }
 
 // What follows the date: the title and the five counters.
@@ -89,7 +89,7 @@ std::optional<Resultat> lire_ligne_resultat(QStringView ligne)
 
 QString entree_journal(const EtatPartage &etat, const QString &nom, const Resultat &r)
 {
-    const QString &fin = etat.saut_ligne;
+    const QLatin1StringView fin = kCrLf;
     return tete_journal(etat) + QStringLiteral(" - ") + cadrer_gauche(r.date, kLargeurDate) + QStringLiteral(R"( - \b )")
            + proteger_rtf(nom) + QStringLiteral(R"( \b0\par)") + fin
            + QStringLiteral(R"(\pard\par\f1\fs18 )") + etat.libelle_fichier(830).mid(9) + QStringLiteral(R"(\par)") + fin
@@ -101,7 +101,7 @@ Ecriture noter_journal(const EtatPartage &etat, const QString &nom, const Result
 {
     if (etat.option_journal == 0)
         return Ecriture::Ecrite;
-    return ecrire_ou_garder(chemin_journal(etat), entete_journal(etat), toCp1252(entree_journal(etat, nom, r)));
+    return ecrire_ou_garder(chemin_journal(etat), entete_journal(), toCp1252(entree_journal(etat, nom, r)));
 }
 
 QString fichier_resultats_eleve(const EtatPartage &etat, int groupe, int eleve)
@@ -121,12 +121,12 @@ QString chemin_journal(const EtatPartage &etat)
 
 bool ajouter_au_journal(const EtatPartage &etat, const QString &texte)
 {
-    return ajouter_ou_creer(chemin_journal(etat), entete_journal(etat), toCp1252(texte));
+    return ajouter_ou_creer(chemin_journal(etat), entete_journal(), toCp1252(texte));
 }
 
 QString section_journal(const EtatPartage &etat, const QString &nom, const QStringList &lignes)
 {
-    const QString &fin = etat.saut_ligne;
+    const QLatin1StringView fin = kCrLf;
     const QString par = QStringLiteral(R"(\par)");
     const QString entete = etat.libelle_fichier(830);
     QString t = tete_journal(etat) + QStringLiteral(R"( - \b )") + proteger_rtf(nom) + QStringLiteral(R"(\b0\par)") + fin;
@@ -144,7 +144,7 @@ std::optional<QString> copier_journal(const EtatPartage &etat)
     const QString dossier = dossier_temp();
     if (!journal || dossier.isEmpty())
         return std::nullopt;
-    const QString copie = dossier + QStringLiteral("VELM_sortie.rtf");
+    const QString copie = dossier + QString::fromUtf16(kSortieRtf);
     if (!remplacer_fichier(copie, *journal + '}' + kCrLf.data()))
         return std::nullopt;
     return copie;
@@ -154,7 +154,7 @@ Enregistrement enregistrer_resultat(const EtatPartage &etat, const Resultat &r)
 {
     Enregistrement e;
     e.fichier_resultats =
-        ecrire_ou_garder(etat.chemin_bilan + etat.fichier_resultats, {}, toCp1252(ligne_resultat(r) + etat.saut_ligne));
+        ecrire_ou_garder(etat.chemin_bilan + etat.fichier_resultats, {}, toCp1252(ligne_resultat(r) + kCrLf));
     e.journal = noter_journal(etat, etat.nom_eleve, r);
     return e;
 }

@@ -17,7 +17,10 @@
 namespace velm {
 
 struct EtatPartage {
-    QString saut_ligne = kCrLf;
+    EtatPartage() = default;
+    // One instance, reached by reference: a copy would drift from it.
+    Q_DISABLE_COPY_MOVE(EtatPartage)
+
     QString chemin_appli;      // application folder, ending with "/"
     QString chemin_ressources; // chemin_appli + "ressourc/"
     QString chemin_groupes;    // "_groupes/" beside the application folder

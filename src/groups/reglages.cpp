@@ -56,7 +56,7 @@ ParametresGroupe lire_parametres_depuis(QByteArrayView contenu)
 QByteArray octets_parametres(const EtatPartage &etat, int num, const ParametresGroupe &p)
 {
     const QStringView nom = sans_espaces(p.nom);
-    const QString &fin = etat.saut_ligne;
+    const QLatin1StringView fin = kCrLf;
     QString t = (nom.isEmpty() ? nom_groupe_defaut(etat, num) : nom.toString()) + fin;
     // Line 3 is a printed number: space, digit, space.
     const bool eleves = p.protege && p.mots_passe_eleves;

@@ -227,7 +227,7 @@ void bilan::imprimer()
     }
     const QStringList lignes = choisies();
     btn_imprimer->hide();
-    const bool ecrit = attendre_partage(etat_, this, [etat = etat_, texte = section_journal(etat_, nom_, lignes)] {
+    const bool ecrit = attendre_partage(etat_, this, [&etat = std::as_const(etat_), texte = section_journal(etat_, nom_, lignes)] {
         return ajouter_au_journal(etat, texte);
     });
     if (!ecrit)

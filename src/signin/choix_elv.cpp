@@ -206,7 +206,7 @@ void Choix_elv::quitter()
 
 void Choix_elv::closeEvent(QCloseEvent *event)
 {
-    if (attendre_partage(etat_, this, [etat = etat_] { return fichier_existe(chemin_journal(etat)); })) {
+    if (attendre_partage(etat_, this, [&etat = std::as_const(etat_)] { return fichier_existe(chemin_journal(etat)); })) {
         bilanjr resume(etat_, this);
         resume.exec();
     }
@@ -368,7 +368,7 @@ void Choix_elv::relire_groupes(int numero)
 
 bool Choix_elv::creer_groupe(int numero)
 {
-    if (!attendre_partage(etat_, this, [etat = etat_, numero] { return velm::creer_groupe(etat, numero); }))
+    if (!attendre_partage(etat_, this, [&etat = std::as_const(etat_), numero] { return velm::creer_groupe(etat, numero); }))
         return false;
     etat_.num_groupe = numero;
     // A new group has no password until its settings are saved.

@@ -32,7 +32,7 @@ struct Offre {
     std::optional<TitresLus> titres;
 };
 
-// Read on a copy of the state, beside the window.
+// Read beside the window, on the state by reference (see attendre_partage).
 Offre lire_offre(const EtatPartage &etat, const TitresLus &connus)
 {
     Offre o;
@@ -54,8 +54,8 @@ Offre lire_offre(const EtatPartage &etat, const TitresLus &connus)
 
 QString ouvrir::choisir(EtatPartage &etat, LectureTitres &lecture, QWidget *parent)
 {
-    const Offre offre = attendre_partage(etat, parent, [copie = etat, connus = lecture.titres()] {
-        return lire_offre(copie, connus);
+    const Offre offre = attendre_partage(etat, parent, [&etat = std::as_const(etat), connus = lecture.titres()] {
+        return lire_offre(etat, connus);
     });
     if (offre.options) {
         etat.option_son = offre.options->son;

@@ -458,7 +458,7 @@ private slots:
         QCOMPARE(QFile::exists(a.etat.chemin_bilan + "bilan.rtf"), garde);
         QCOMPARE(ouverts.size(), ouvert ? 1 : 0);
         if (ouvert) {
-            QCOMPARE(ouverts[0].toLocalFile(), dossier_temp() + "VELM_sortie.rtf");
+            QCOMPARE(ouverts[0].toLocalFile(), dossier_temp() + "VELM_Sortie.rtf");
             QCOMPARE(lire(ouverts[0].toLocalFile()), journal + "}\r\n");
         }
         if (garde)
@@ -484,7 +484,7 @@ private slots:
     {
         AppliTemporaire a;
         ecrire(a.etat.chemin_bilan + "BILAN.RTF", "{\\rtf1\r\n");
-        const QString bloque = dossier_temp() + "VELM_sortie.rtf";
+        const QString bloque = dossier_temp() + "VELM_Sortie.rtf";
         QFile::remove(bloque);
         QVERIFY(QDir().mkpath(bloque));
         bilanjr d(a.etat);

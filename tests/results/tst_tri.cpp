@@ -133,7 +133,7 @@ private slots:
         ecrire(a.etat.chemin_bilan + "bilan.rtf", "{\\rtf1 x\r\n");
         const std::optional<QString> copie = copier_journal(a.etat);
         QVERIFY(copie);
-        QCOMPARE(*copie, dossier_temp() + "VELM_sortie.rtf");
+        QCOMPARE(*copie, dossier_temp() + "VELM_Sortie.rtf");
         QFile f(*copie);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("{\\rtf1 x\r\n}\r\n"));
