@@ -147,7 +147,8 @@ std::optional<QString> copier_journal(const EtatPartage &etat)
     const QString copie = dossier + QString::fromUtf16(kSortieRtf);
     if (!remplacer_fichier(copie, *journal + '}' + kCrLf.data()))
         return std::nullopt;
-    return copie;
+    // The name written, which an older copy may have given another case.
+    return resolveCase(copie);
 }
 
 Enregistrement enregistrer_resultat(const EtatPartage &etat, const Resultat &r)

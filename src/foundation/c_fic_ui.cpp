@@ -59,7 +59,8 @@ bool ouvrir_rapport(const EtatPartage &etat, const QString &nom, const QByteArra
         message(parent, etat.libelle(920), titre, Icone::Avertissement);
         return false;
     }
-    ouvrir_document(etat, chemin, parent);
+    // The name written, which an older report may have given another case.
+    ouvrir_document(etat, resolveCase(chemin), parent);
     return true;
 }
 
