@@ -44,7 +44,7 @@ inline void mesurer_connexion(benchmark::State &state, velm::EtatPartage &etat, 
     qApp->installEventFilter(&ferme);
     for (auto _ : state) {
         if (titres != Titres::Connus)
-            etat.titres_exercices.clear();
+            f.titres().retenir({});
         if (titres == Titres::LusEnAvance) {
             f.choisir_groupe(1);
             QThread::sleep(2);

@@ -6,7 +6,7 @@
 #include "platform/twips.h"
 #include "ratio.h"
 #include "signin/choix_elv.h"
-#include "signin/groupes.h"
+#include "groups/groupes.h"
 
 #include <QApplication>
 

@@ -13,7 +13,7 @@
 #include "ratio.h"
 #include "signin/case_nom.h"
 #include "signin/choix_elv.h"
-#include "signin/groupes.h"
+#include "groups/groupes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -14,8 +14,8 @@
 #include "ratio.h"
 #include "signin/case_nom.h"
 #include "signin/choix_elv.h"
-#include "signin/groupes.h"
-#include "signin/liste_eleves.h"
+#include "groups/groupes.h"
+#include "groups/liste_eleves.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

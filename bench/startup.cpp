@@ -8,7 +8,7 @@
 #include "peinture.h"
 #include "ratio.h"
 #include "signin/choix_elv.h"
-#include "signin/groupes.h"
+#include "groups/groupes.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     QStringList avant = lignes;
     std::sort(avant.begin(), avant.end());
-    for (int colonne : velm::kColonnesTri) {
+    for (int k = 0; k < int(velm::kChampsResultat.size()); ++k) {
+        const int colonne = velm::colonne_tri(k);
         QStringList triees = lignes;
         velm::tri_tas(triees, colonne);
         for (qsizetype i = 1; i < triees.size(); ++i) {

@@ -1,6 +1,6 @@
 // The roster reader on any bytes: 44 records, names and passwords trimmed and
 // within their fields, and each record written back reads the same.
-#include "signin/liste_eleves.h"
+#include "groups/liste_eleves.h"
 
 #include <cstdint>
 #include <cstdlib>

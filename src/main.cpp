@@ -8,7 +8,7 @@
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "signin/choix_elv.h"
-#include "signin/groupes.h"
+#include "groups/groupes.h"
 #include "signin/splash.h"
 
 #include <QApplication>

@@ -379,7 +379,7 @@ bool Editeur::enregistrer_vers(const QString &chemin)
         return etat_fichier(chemin) == -1 ? 347 : !remplacer_fichier(chemin, octets) ? 909 : 0;
     });
     if (echec)
-        message(this, etat_.libelle(echec) + etat_.saut_ligne + QDir::toNativeSeparators(chemin), etat_.libelle(348),
+        message(this, etat_.libelle(echec) + kCrLf + QDir::toNativeSeparators(chemin), etat_.libelle(348),
                 Icone::Erreur);
     return !echec;
 }

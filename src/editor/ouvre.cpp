@@ -36,17 +36,6 @@ bool volume_de_systeme(const QStorageInfo &v)
 
 } // namespace
 
-QString dossier_documents(const EtatPartage &etat)
-{
-    const QString nom = QString(etat.libelle_fichier(807)).remove(u'\\').remove(u'/');
-    for (const QString &base : {QDir::homePath(), QStorageInfo(etat.chemin_appli).rootPath()}) {
-        const QString d = QDir(base).filePath(nom);
-        if (dossier_accessible(d))
-            return d;
-    }
-    return {};
-}
-
 ouvre::ouvre(EtatPartage &etat, ModeOuvre mode, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {

@@ -63,9 +63,4 @@ private:
     std::optional<FichierChoisi> choix_;
 };
 
-// Where the documents folder of caption 807 ("\Documents") is looked for on
-// a system without drive letters: in the home folder, then at the root of
-// the volume holding the application; nothing when neither can be written.
-QString dossier_documents(const EtatPartage &etat);
-
 } // namespace velm

@@ -20,31 +20,77 @@ QString tete_journal(const EtatPartage &etat)
 }
 
 // What a new journal begins with.
-QByteArray entete_journal(const EtatPartage &etat)
+QByteArray entete_journal()
 {
-    return toCp1252(prologue_rtf() + etat.saut_ligne);
+    return toCp1252(prologue_rtf() + kCrLf);
 }
 
 // What follows the date: the title and the five counters.
 QString colonnes_resultat(const Resultat &r)
 {
-    QString t = cadrer_gauche(r.titre, 45) + u'|';
+    QString t = cadrer_gauche(r.titre, kLargeurTitre) + u'|';
     for (int n : {r.trous, r.justes, r.aides, r.erreurs, r.secondes})
-        t += cadrer_droite(QString::number(n), 4) + u'|';
+        t += cadrer_droite(QString::number(n), kLargeurNombre) + u'|';
     return t;
+}
+
+// A count as cadrer_droite writes it: spaces, then decimal digits; -1 for
+// anything else.
+int compte(QStringView champ)
+{
+    qsizetype i = 0;
+    while (i < champ.size() && champ[i] == u' ')
+        ++i;
+    if (i == champ.size())
+        return -1;
+    int n = 0;
+    for (; i < champ.size(); ++i) {
+        const char16_t c = champ[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
 }
 
 } // namespace
 
 QString ligne_resultat(const Resultat &r)
 {
-    return cadrer_gauche(r.date, 8) + u'|' + colonnes_resultat(r);
+    return cadrer_gauche(r.date, kLargeurDate) + u'|' + colonnes_resultat(r);
+}
+
+std::optional<Resultat> lire_ligne_resultat(QStringView ligne)
+{
+    if (ligne.size() != kLargeurResultat)
+        return std::nullopt;
+    for (const Champ &c : kChampsResultat) {
+        if (ligne[c.debut + c.largeur] != u'|')
+            return std::nullopt;
+    }
+    Resultat r;
+    int *nombres[5] = {&r.trous, &r.justes, &r.aides, &r.erreurs, &r.secondes};
+    for (int k = 0; k < 5; ++k) {
+        const Champ &c = kChampsResultat[size_t(k) + 2];
+        *nombres[k] = compte(ligne.sliced(c.debut, c.largeur));
+        if (*nombres[k] < 0)
+            return std::nullopt;
+    }
+    if (r.trous == 0 || r.justes > r.trous)
+        return std::nullopt;
+    r.date = ligne.first(kLargeurDate).toString();
+    const Champ &titre = kChampsResultat[1];
+    QStringView t = ligne.sliced(titre.debut, titre.largeur);
+    while (!t.isEmpty() && t.back() == u' ')
+        t.chop(1);
+    r.titre = t.toString();
+    return r;
 }
 
 QString entree_journal(const EtatPartage &etat, const QString &nom, const Resultat &r)
 {
-    const QString &fin = etat.saut_ligne;
-    return tete_journal(etat) + QStringLiteral(" - ") + cadrer_gauche(r.date, 8) + QStringLiteral(R"( - \b )")
+    const QLatin1StringView fin = kCrLf;
+    return tete_journal(etat) + QStringLiteral(" - ") + cadrer_gauche(r.date, kLargeurDate) + QStringLiteral(R"( - \b )")
            + proteger_rtf(nom) + QStringLiteral(R"( \b0\par)") + fin
            + QStringLiteral(R"(\pard\par\f1\fs18 )") + etat.libelle_fichier(830).mid(9) + QStringLiteral(R"(\par)") + fin
            + proteger_rtf(colonnes_resultat(r)) + QStringLiteral(R"(\par)") + fin
@@ -55,7 +101,7 @@ Ecriture noter_journal(const EtatPartage &etat, const QString &nom, const Result
 {
     if (etat.option_journal == 0)
         return Ecriture::Ecrite;
-    return ecrire_ou_garder(chemin_journal(etat), entete_journal(etat), toCp1252(entree_journal(etat, nom, r)));
+    return ecrire_ou_garder(chemin_journal(etat), entete_journal(), toCp1252(entree_journal(etat, nom, r)));
 }
 
 QString fichier_resultats_eleve(const EtatPartage &etat, int groupe, int eleve)
@@ -75,12 +121,12 @@ QString chemin_journal(const EtatPartage &etat)
 
 bool ajouter_au_journal(const EtatPartage &etat, const QString &texte)
 {
-    return ajouter_ou_creer(chemin_journal(etat), entete_journal(etat), toCp1252(texte));
+    return ajouter_ou_creer(chemin_journal(etat), entete_journal(), toCp1252(texte));
 }
 
 QString section_journal(const EtatPartage &etat, const QString &nom, const QStringList &lignes)
 {
-    const QString &fin = etat.saut_ligne;
+    const QLatin1StringView fin = kCrLf;
     const QString par = QStringLiteral(R"(\par)");
     const QString entete = etat.libelle_fichier(830);
     QString t = tete_journal(etat) + QStringLiteral(R"( - \b )") + proteger_rtf(nom) + QStringLiteral(R"(\b0\par)") + fin;
@@ -98,17 +144,18 @@ std::optional<QString> copier_journal(const EtatPartage &etat)
     const QString dossier = dossier_temp();
     if (!journal || dossier.isEmpty())
         return std::nullopt;
-    const QString copie = dossier + QStringLiteral("VELM_sortie.rtf");
+    const QString copie = dossier + QString::fromUtf16(kSortieRtf);
     if (!remplacer_fichier(copie, *journal + '}' + kCrLf.data()))
         return std::nullopt;
-    return copie;
+    // The name written, which an older copy may have given another case.
+    return resolveCase(copie);
 }
 
 Enregistrement enregistrer_resultat(const EtatPartage &etat, const Resultat &r)
 {
     Enregistrement e;
     e.fichier_resultats =
-        ecrire_ou_garder(etat.chemin_bilan + etat.fichier_resultats, {}, toCp1252(ligne_resultat(r) + etat.saut_ligne));
+        ecrire_ou_garder(etat.chemin_bilan + etat.fichier_resultats, {}, toCp1252(ligne_resultat(r) + kCrLf));
     e.journal = noter_journal(etat, etat.nom_eleve, r);
     return e;
 }

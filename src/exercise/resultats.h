@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 
 namespace velm {
@@ -20,11 +21,37 @@ struct Resultat {
     QString date; // yy-mm-dd
     QString titre;
     int trous = 0, justes = 0, aides = 0, erreurs = 0, secondes = 0;
+    bool operator==(const Resultat &) const = default;
 };
 
 // The 80-character line: the date in 8 columns, the title in 45, then gaps,
 // right, helps, wrong and seconds in 4 each, every field closed by "|".
+inline constexpr int kLargeurDate = 8;
+inline constexpr int kLargeurTitre = 45;
+inline constexpr int kLargeurNombre = 4;
+struct Champ {
+    int debut;   // from 0
+    int largeur; // without its closing "|"
+};
+// The seven fields in their order: date, title, then the five counts.
+inline constexpr std::array<Champ, 7> kChampsResultat = [] {
+    std::array<Champ, 7> c{};
+    int debut = 0;
+    for (int k = 0; k < 7; ++k) {
+        c[size_t(k)] = {debut, k == 0 ? kLargeurDate : k == 1 ? kLargeurTitre : kLargeurNombre};
+        debut += c[size_t(k)].largeur + 1;
+    }
+    return c;
+}();
+inline constexpr int kLargeurResultat = kChampsResultat.back().debut + kLargeurNombre + 1;
+static_assert(kLargeurResultat == 80);
+
 QString ligne_resultat(const Resultat &r);
+// A result line read back; nothing when it is damaged: not 80 characters, a
+// bar missing, a count that is not spaces then digits, no gaps, or more
+// right answers than gaps (no exercise writes such a line). The title
+// without its trailing spaces.
+std::optional<Resultat> lire_ligne_resultat(QStringView ligne);
 
 // The four lines of a journal entry, each ended by CR LF. Names, the group
 // and the title are protected so they cannot break the RTF.

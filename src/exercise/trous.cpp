@@ -453,7 +453,7 @@ void trous::demander_aide()
 void trous::quitter()
 {
     // A line kept to be written later is told once, and the pupil goes on.
-    const Enregistrement e = attendre_partage(etat_, this, [etat = etat_, r = partie_->resultat()] {
+    const Enregistrement e = attendre_partage(etat_, this, [&etat = std::as_const(etat_), r = partie_->resultat()] {
         return enregistrer_resultat(etat, r);
     });
     if (e.fichier_resultats == Ecriture::Perdue)

@@ -11,9 +11,7 @@
 #include <QSet>
 #include <QStandardPaths>
 
-#include <csignal>
 #include <optional>
-#include <unistd.h>
 
 namespace velm {
 namespace {
@@ -109,12 +107,12 @@ bool ecrire_attente(const QList<Attente> &liste)
     return remplacer_fichier(fichier_attente(), octets);
 }
 
-// Tests kill the program at a step (VELM_ARRET names it), as a crash would.
+void (*point_arret)(const char *etape) = nullptr;
+
 void arret(const char *etape)
 {
-    static const QByteArray demande = qgetenv("VELM_ARRET");
-    if (demande == etape)
-        ::kill(::getpid(), SIGKILL);
+    if (point_arret)
+        point_arret(etape);
 }
 
 // Writes the waiting appends in order, a file that fails keeping its later
@@ -157,6 +155,11 @@ QString verrou_attente()
 }
 
 } // namespace
+
+void regler_point_arret(void (*point)(const char *etape))
+{
+    point_arret = point;
+}
 
 QString fichier_attente()
 {

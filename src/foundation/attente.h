@@ -29,4 +29,8 @@ QString fichier_attente();
 // Where waiting lines that cannot be read are set aside, beside it.
 QString fichier_attente_abimee();
 
+// Called at each step of writing what waits ("gardee", "notee", "ecrite"),
+// where a test program stops as a crash would; the program sets none.
+void regler_point_arret(void (*point)(const char *etape));
+
 } // namespace velm

@@ -25,8 +25,8 @@ void patienter(const EtatPartage &etat, QWidget *fenetre,
                const std::function<bool(std::chrono::milliseconds)> &fini);
 
 // Runs `appel` on another thread and returns its result once it is over.
-// It must touch no widget and nothing the window may change meanwhile:
-// give it copies of what it needs.
+// It must touch no widget. It may read the shared state by reference: no
+// input reaches the windows meanwhile, and only their handlers change it.
 template <typename F>
 std::invoke_result_t<F> attendre_partage(const EtatPartage &etat, QWidget *fenetre, F appel)
 {

@@ -1,5 +1,7 @@
 #include "foundation/c_fic.h"
 
+#include "foundation/etat_partage.h"
+
 #include "platform/fsnames.h"
 #include "platform/lines.h"
 #include "platform/sync.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 #include <QSysInfo>
 #include <QTemporaryFile>
 #include <QThread>
@@ -88,6 +91,17 @@ QString nom_de_fichier(const QString &chemin)
 QString dossier_temp()
 {
     return privateTempDir();
+}
+
+QString dossier_documents(const EtatPartage &etat)
+{
+    const QString nom = QString(etat.libelle_fichier(807)).remove(u'\\').remove(u'/');
+    for (const QString &base : {QDir::homePath(), QStorageInfo(etat.chemin_appli).rootPath()}) {
+        const QString d = QDir(base).filePath(nom);
+        if (dossier_accessible(d))
+            return d;
+    }
+    return {};
 }
 
 namespace {

@@ -11,6 +11,8 @@
 
 namespace velm {
 
+struct EtatPartage;
+
 // True when the file can be opened for reading (a folder cannot).
 bool fichier_existe(const QString &chemin);
 // True when a file can be created in the folder (given with or without its
@@ -25,6 +27,12 @@ QString dossier_parent(const QString &dossier);
 QString nom_de_fichier(const QString &chemin);
 // The user's private temporary folder, ending with "/" (empty if unusable).
 QString dossier_temp();
+// Where the documents folder of caption 807 ("\Documents") is looked for on
+// a system without drive letters: in the home folder, then at the root of
+// the volume holding the application; nothing when neither can be written.
+QString dossier_documents(const EtatPartage &etat);
+// The name of every report handed to the desktop, in that folder.
+inline constexpr char16_t kSortieRtf[] = u"VELM_Sortie.rtf";
 
 // Bounds of what is read of each kind of data file: far above what the
 // program writes, far below what would exhaust the memory.

@@ -4,6 +4,7 @@
 #include "foundation/etat_partage.h"
 #include "foundation/messages.h"
 #include "platform/fsnames.h"
+#include "platform/lines.h"
 #include "platform/opener.h"
 
 #include <QAbstractItemView>
@@ -46,7 +47,7 @@ void signaler_non_enregistres(const EtatPartage &etat, QWidget *parent, const QS
     QStringList lignes;
     for (const QString &chemin : chemins)
         lignes << texte_echec(etat, chemin, pourquoi);
-    message(parent, lignes.join(etat.saut_ligne), titre, Icone::Avertissement);
+    message(parent, lignes.join(kCrLf), titre, Icone::Avertissement);
 }
 
 bool ouvrir_rapport(const EtatPartage &etat, const QString &nom, const QByteArray &octets, QWidget *parent,
@@ -58,7 +59,8 @@ bool ouvrir_rapport(const EtatPartage &etat, const QString &nom, const QByteArra
         message(parent, etat.libelle(920), titre, Icone::Avertissement);
         return false;
     }
-    ouvrir_document(etat, chemin, parent);
+    // The name written, which an older report may have given another case.
+    ouvrir_document(etat, resolveCase(chemin), parent);
     return true;
 }
 

@@ -13,12 +13,14 @@
 #include <QRandomGenerator>
 #include <QString>
 
-#include <optional>
 
 namespace velm {
 
 struct EtatPartage {
-    QString saut_ligne = kCrLf;
+    EtatPartage() = default;
+    // One instance, reached by reference: a copy would drift from it.
+    Q_DISABLE_COPY_MOVE(EtatPartage)
+
     QString chemin_appli;      // application folder, ending with "/"
     QString chemin_ressources; // chemin_appli + "ressourc/"
     QString chemin_groupes;    // "_groupes/" beside the application folder
@@ -45,12 +47,6 @@ struct EtatPartage {
     Catalogue libelles;          // what the windows show, in that language
     Catalogue libelles_fichiers; // the French catalogue: files never depend on the language
     QRandomGenerator hasard;
-
-    // The first lines of the exercise folder's files as this program last
-    // read them, by file name (nothing for what could not be read): a pupil
-    // signs in on these at once while the folder is read again behind the
-    // list, which on a share is thousands of waits for the server.
-    QHash<QString, std::optional<QByteArray>> titres_exercices;
 
     QString libelle(int numero) const { return libelles.libelle(numero); }
     // A caption that ends up in a file's name or among its bytes.

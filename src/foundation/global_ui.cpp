@@ -5,6 +5,7 @@
 #include "foundation/etat_partage.h"
 #include "foundation/global.h"
 #include "foundation/messages.h"
+#include "platform/lines.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
@@ -26,7 +27,7 @@ bool confirmer(EtatPartage &etat, QWidget *parent, const QString &question)
                == QMessageBox::Yes;
     }
     const QString reponse =
-        boite_saisie::demander(etat, parent, question + etat.saut_ligne + etat.libelle(120), 20, true);
+        boite_saisie::demander(etat, parent, question + kCrLf + etat.libelle(120), 20, true);
     return memes_mots_de_passe(reponse, etat.mot_passe_groupe) || etat.mot_passe_maitre.accepte(reponse);
 }
 

@@ -11,9 +11,6 @@ namespace velm {
 
 struct EtatPartage;
 
-// The report's name in the private temporary folder.
-inline constexpr char16_t kSortieRtf[] = u"VELM_Sortie.rtf";
-
 // The title of caption 800 in bold, then one line per entry in the
 // fixed-pitch font.
 QByteArray rtf_liste(const EtatPartage &etat, const QStringList &entrees);

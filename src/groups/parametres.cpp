@@ -388,7 +388,7 @@ bool parametres::ecrire_parametres()
     const ParametresGroupe p{Saisie_NomGroupe->text(), Coche_motPasse->isChecked(), saisie_motPasse->text(),
                              Coche_MotPasseEleve->isChecked()};
     return attendre_partage(etat_, this,
-                            [etat = etat_, p] { return ecrire_parametres_groupe(etat, etat.num_groupe, p); });
+                            [&etat = std::as_const(etat_), p] { return ecrire_parametres_groupe(etat, etat.num_groupe, p); });
 }
 
 void parametres::lire_retenus()
@@ -411,7 +411,7 @@ void parametres::lire_retenus()
 bool parametres::ecrire_retenus()
 {
     const Options o{Coche_son->isChecked() ? 1 : 0, Coche_impression->isChecked() ? 1 : 0};
-    return attendre_partage(etat_, this, [etat = etat_, o, entrees = lignes(retenus_)] {
+    return attendre_partage(etat_, this, [&etat = std::as_const(etat_), o, entrees = lignes(retenus_)] {
         return ecrire_liste_exercices(etat, etat.num_groupe, o, entrees);
     });
 }

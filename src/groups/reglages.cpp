@@ -9,6 +9,7 @@
 #include "platform/lines.h"
 #include "platform/numbers.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace velm {
@@ -55,7 +56,7 @@ ParametresGroupe lire_parametres_depuis(QByteArrayView contenu)
 QByteArray octets_parametres(const EtatPartage &etat, int num, const ParametresGroupe &p)
 {
     const QStringView nom = sans_espaces(p.nom);
-    const QString &fin = etat.saut_ligne;
+    const QLatin1StringView fin = kCrLf;
     QString t = (nom.isEmpty() ? nom_groupe_defaut(etat, num) : nom.toString()) + fin;
     // Line 3 is a printed number: space, digit, space.
     const bool eleves = p.protege && p.mots_passe_eleves;
@@ -188,21 +189,87 @@ QStringList ListageExercices::noms() const
     return listMatching(dossier, motif, Entries::NotFolders);
 }
 
-QList<Entree> entrees_des_titres(const QStringList &noms, const QList<std::optional<QByteArray>> &titres)
+TitresLus lire_titres(const ListageExercices &listage, const TitresLus &connus, bool *de_memoire)
+{
+    QHash<QString, qsizetype> rang;
+    for (qsizetype i = 0; i < connus.noms.size(); ++i)
+        rang.insert(connus.noms[i], i);
+    TitresLus lus{listage.noms(), {}};
+    lus.titres.resize(lus.noms.size());
+    QStringList nouveaux;
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < lus.noms.size(); ++i) {
+        if (const auto r = rang.constFind(lus.noms[i]); r != rang.cend()) {
+            lus.titres[i] = connus.titres[*r];
+        } else {
+            nouveaux.append(lus.noms[i]);
+            places.append(i);
+        }
+    }
+    const QList<std::optional<QByteArray>> neufs = readFirstLines(listage.dossier, nouveaux);
+    for (qsizetype k = 0; k < places.size(); ++k)
+        lus.titres[places[k]] = neufs[k];
+    if (de_memoire)
+        *de_memoire = nouveaux.size() < lus.noms.size();
+    return lus;
+}
+
+QList<Entree> entrees_des_titres(const TitresLus &lus)
 {
     QList<Entree> entrees;
-    for (qsizetype i = 0; i < noms.size(); ++i) {
-        if (titres[i])
-            entrees.append({entree_exercice(fromCp1252(*titres[i]), noms[i]), noms[i]});
+    for (qsizetype i = 0; i < lus.noms.size(); ++i) {
+        if (lus.titres[i])
+            entrees.append({entree_exercice(fromCp1252(*lus.titres[i]), lus.noms[i]), lus.noms[i]});
     }
     return entrees;
 }
 
 QList<Entree> lister_entrees(const EtatPartage &etat)
 {
-    const ListageExercices listage = listage_exercices(etat);
-    const QStringList noms = listage.noms();
-    return entrees_des_titres(noms, readFirstLines(listage.dossier, noms));
+    return entrees_des_titres(lire_titres(listage_exercices(etat)));
+}
+
+bool LectureTitres::lancer(const ListageExercices &listage)
+{
+    if (lecture_.valid())
+        return false;
+    if (fil_.joinable())
+        fil_.join(); // its titles were kept: it is only telling so
+    std::promise<TitresLus> promesse;
+    lecture_ = promesse.get_future();
+    fil_ = std::jthread([this, listage, promesse = std::move(promesse)]() mutable {
+        promesse.set_value(lire_titres(listage));
+        // Kept on this object's thread. A reading received before this comes
+        // is not received twice, and a newer one is not waited for here.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (attendre(std::chrono::milliseconds(0)))
+                    recevoir();
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+bool LectureTitres::lancer_en_avance(const EtatPartage &etat)
+{
+    if (!titres_.noms.isEmpty() || fichier_existe(fichier_liste_exercices(etat, etat.num_groupe)))
+        return false;
+    return lancer(listage_exercices(etat));
+}
+
+bool LectureTitres::attendre(std::chrono::milliseconds duree) const
+{
+    return !lecture_.valid() || lecture_.wait_for(duree) == std::future_status::ready;
+}
+
+void LectureTitres::recevoir()
+{
+    if (!lecture_.valid())
+        return;
+    titres_ = lecture_.get();
+    emit lues();
 }
 
 QList<Entree> remplir_source(const EtatPartage &etat, const QStringList &retenus)

@@ -1,19 +1,24 @@
 #pragma once
-// Folder groups/: the group settings and exercise list files. It calls
-// foundation/ and platform/.
+// Folder groups/: a group's data (its roster, the group list, its settings
+// and exercise list files) and the group settings window. It calls editor/,
+// exercise/, foundation/ and platform/.
 //
 // What a teacher sets for a group, in two small files: the settings file
 // GROUPEnn.PAR (name, teacher password, pupil passwords) beside the rosters,
 // and the exercise list file <802>_nn.LST (options, offered exercises) in the
 // results folder. Also the list entries that stand for exercise files.
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 namespace velm {
 
@@ -94,8 +99,51 @@ struct ListageExercices {
     QStringList noms() const;
 };
 ListageExercices listage_exercices(const EtatPartage &etat);
+// The first lines of the files of one listing, in its order; nothing for a
+// file that could not be read.
+struct TitresLus {
+    QStringList noms;
+    QList<std::optional<QByteArray>> titres;
+    bool operator==(const TitresLus &) const = default;
+};
+// The titles of the files listed now. Those `connus` holds are taken from it
+// and only the others read; `de_memoire` tells whether some were.
+TitresLus lire_titres(const ListageExercices &listage, const TitresLus &connus = {}, bool *de_memoire = nullptr);
 // An entry for each file whose first line could be read, in the names' order.
-QList<Entree> entrees_des_titres(const QStringList &noms, const QList<std::optional<QByteArray>> &titres);
+QList<Entree> entrees_des_titres(const TitresLus &lus);
+
+// The exercise folder's titles read on a thread and kept for the next
+// sign-in: ahead of a class's first sign-in, and behind the list window for
+// titles changed since. On a share that reading is thousands of waits for
+// the server. Only the thread that made it calls it; the reading's thread
+// touches nothing of it and hands its titles back through a future.
+class LectureTitres final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Starts a reading. Refused (false) while one started is not yet kept:
+    // its titles are as fresh, and `lues` tells when they are.
+    bool lancer(const ListageExercices &listage);
+    // Starts one only for a class without an exercise list, while no titles
+    // are known.
+    bool lancer_en_avance(const EtatPartage &etat);
+    bool en_cours() const { return lecture_.valid(); }
+    // True once no reading runs, waiting at most `duree` for it.
+    bool attendre(std::chrono::milliseconds duree) const;
+    // Keeps the titles of the reading started, once it is over (waiting for
+    // it: see attendre), and emits `lues`; nothing when none was started.
+    void recevoir();
+    const TitresLus &titres() const { return titres_; }
+    void retenir(TitresLus titres) { titres_ = std::move(titres); }
+
+signals:
+    void lues();
+
+private:
+    TitresLus titres_;
+    std::future<TitresLus> lecture_;
+    std::jthread fil_; // last: joined before the rest goes
+};
 // An entry for every readable exercise file of the folder, in folder order.
 QList<Entree> lister_entrees(const EtatPartage &etat);
 // The entries of the folder not found in the chosen list (sorted without

@@ -12,7 +12,6 @@
 #include "platform/palette.h"
 #include "platform/twips.h"
 #include "results/tri.h"
-#include "results/vue_classe.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,11 +34,11 @@ constexpr struct {
 // without the padding and the bars.
 QString ligne_parlee(const QString &ligne, const QStringList &colonnes)
 {
-    const QStringList champs = ligne.split(u'|');
     QStringList dits;
-    for (int k = 0; k < champs.size() && k < colonnes.size(); ++k) {
-        if (!champs[k].trimmed().isEmpty()) // the line ends with a bar
-            dits.append(colonnes[k].trimmed() + u' ' + champs[k].trimmed());
+    for (int k = 0; k < int(kChampsResultat.size()) && k < colonnes.size(); ++k) {
+        const Champ &c = kChampsResultat[size_t(k)];
+        if (const QString champ = ligne.mid(c.debut, c.largeur).trimmed(); !champ.isEmpty())
+            dits.append(colonnes[k].trimmed() + u' ' + champ);
     }
     return dits.join(QStringLiteral(", "));
 }
@@ -156,7 +155,7 @@ void bilan::garder_lisibles(const QStringList &lignes)
 {
     lignes_.clear();
     for (const QString &l : lignes) {
-        if (lire_essai(l))
+        if (lire_ligne_resultat(l))
             lignes_.append(l);
     }
     const qsizetype illisibles = lignes.size() - lignes_.size();
@@ -171,7 +170,7 @@ void bilan::trier(int k)
     btn_trier[k]->marquer(4);
     // Every line of the file takes part, however many there are.
     Sablier sablier;
-    tri_tas(lignes_, kColonnesTri[k]);
+    tri_tas(lignes_, colonne_tri(k));
     remplir();
 }
 
@@ -228,7 +227,7 @@ void bilan::imprimer()
     }
     const QStringList lignes = choisies();
     btn_imprimer->hide();
-    const bool ecrit = attendre_partage(etat_, this, [etat = etat_, texte = section_journal(etat_, nom_, lignes)] {
+    const bool ecrit = attendre_partage(etat_, this, [&etat = std::as_const(etat_), texte = section_journal(etat_, nom_, lignes)] {
         return ajouter_au_journal(etat, texte);
     });
     if (!ecrit)

@@ -1,6 +1,7 @@
 #pragma once
-// Folder results/: the results window, its sorting and the daily summary.
-// It calls exercise/ (result files, the journal), foundation/ and platform/.
+// Folder results/: the results window, its sorting, the daily summary and
+// the class overview. It calls groups/ (rosters, lists), editor/, exercise/
+// (result files, the journal), foundation/ and platform/.
 //
 // The results window of one pupil: the lines of the result file, sorted on
 // any column, erased or copied into the results journal.

@@ -84,7 +84,7 @@ void bilanjr::valider()
 
 bool bilanjr::montrer_journal()
 {
-    const std::optional<QString> copie = attendre_partage(etat_, this, [etat = etat_] { return copier_journal(etat); });
+    const std::optional<QString> copie = attendre_partage(etat_, this, [&etat = std::as_const(etat_)] { return copier_journal(etat); });
     if (!copie) {
         message(this, etat_.libelle(907), etat_.libelle(800), Icone::Avertissement);
         return false;
@@ -95,7 +95,7 @@ bool bilanjr::montrer_journal()
 
 void bilanjr::supprimer_journal()
 {
-    attendre_partage(etat_, this, [etat = etat_] { return supprimer_fichier(chemin_journal(etat)); });
+    attendre_partage(etat_, this, [&etat = std::as_const(etat_)] { return supprimer_fichier(chemin_journal(etat)); });
 }
 
 } // namespace velm

@@ -8,7 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/lines.h"
 #include "platform/parallel.h"
-#include "signin/groupes.h"
+#include "groups/groupes.h"
 
 #include <QCollator>
 #include <QHash>

@@ -9,7 +9,7 @@
 // stores it) is the same. Two exercises of the list with the same title cannot
 // be told apart, so both columns show the same attempts and are marked
 // ambiguous. Lines whose title is in no entry go to the last column.
-#include "signin/liste_eleves.h"
+#include "groups/liste_eleves.h"
 
 #include <QByteArray>
 #include <QDate>

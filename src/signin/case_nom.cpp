@@ -1,7 +1,7 @@
 #include "signin/case_nom.h"
 
 #include "foundation/label_bouton.h"
-#include "signin/liste_eleves.h"
+#include "groups/liste_eleves.h"
 #include "platform/palette.h"
 
 #include <QAccessible>

@@ -211,7 +211,7 @@ void Choix_elv::quitter()
 
 void Choix_elv::closeEvent(QCloseEvent *event)
 {
-    if (attendre_partage(etat_, this, [etat = etat_] { return fichier_existe(chemin_journal(etat)); })) {
+    if (attendre_partage(etat_, this, [&etat = std::as_const(etat_)] { return fichier_existe(chemin_journal(etat)); })) {
         bilanjr resume(etat_, this);
         resume.exec();
     }
@@ -321,7 +321,7 @@ void Choix_elv::charger_groupe()
                              return lire_parametres_groupe(f);
                          }));
     actualiser_navigation();
-    titres_en_avance_.lancer_en_avance();
+    titres_.lancer_en_avance(etat_);
 }
 
 void Choix_elv::actualiser_navigation()
@@ -375,7 +375,7 @@ void Choix_elv::relire_groupes(int numero)
 
 bool Choix_elv::creer_groupe(int numero)
 {
-    if (!attendre_partage(etat_, this, [etat = etat_, numero] { return velm::creer_groupe(etat, numero); }))
+    if (!attendre_partage(etat_, this, [&etat = std::as_const(etat_), numero] { return velm::creer_groupe(etat, numero); }))
         return false;
     etat_.num_groupe = numero;
     // A new group has no password until its settings are saved.
@@ -715,8 +715,10 @@ void Choix_elv::connecter_eleve()
     if (entre) {
         support_noms->hide();
         support_titre->hide();
-        titres_en_avance_.recevoir(this);
-        if (const QString nom = ouvrir::choisir(etat_, this); !nom.isEmpty()) {
+        // A reading ahead of this first sign-in is waited for, the window painting.
+        patienter(etat_, this, [this](std::chrono::milliseconds duree) { return titres_.attendre(duree); });
+        titres_.recevoir();
+        if (const QString nom = ouvrir::choisir(etat_, titres_, this); !nom.isEmpty()) {
             const QString chemin = dossier_exercices(etat_) + u'/' + nom;
             if (fichier_existe(chemin)) {
                 QCoreApplication::processEvents();

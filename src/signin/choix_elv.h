@@ -1,13 +1,13 @@
 #pragma once
-// Folder signin/: the main window, the roster file, the group list, the
-// welcome window and the exercise list window. The top of the program: it
-// calls every other folder, and none calls it.
+// Folder signin/: the main window, the welcome window and the exercise list
+// window. The top of the program: it calls every other folder, and none
+// calls it.
 //
 // The main window: title panel, name panel with the group controls and the
 // grid of 44 names, sign-in and the roster commands. It lives for the whole
 // run; closing it ends the program.
-#include "signin/groupes.h"
-#include "signin/liste_eleves.h"
+#include "groups/groupes.h"
+#include "groups/liste_eleves.h"
 #include "signin/ouvrir.h"
 
 #include <QWidget>
@@ -72,6 +72,8 @@ public:
     // behind confirmer, then the group list and the group read again.
     void reglages_groupe();
     int position_groupe() const { return position_; }
+    // The exercise folder's titles, read ahead and kept between sign-ins.
+    LectureTitres &titres() { return titres_; }
 
     // The grid and the roster.
     bool lire_liste_eleves(const QString &chemin);
@@ -115,7 +117,7 @@ private:
     Fiches fiches_;   // the 44 pupils of the group shown
     int montre_ = -1; // the slot that shows its password, -1 when none
     int position_ = -1; // of the current group in groupes_ and Liste_classes
-    LectureTitres titres_en_avance_{etat_};
+    LectureTitres titres_; // the exercise folder's, kept from one sign-in to the next
 };
 
 } // namespace velm

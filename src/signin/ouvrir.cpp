@@ -22,39 +22,6 @@
 namespace velm {
 namespace {
 
-// The titles to sign in on next time: those of the files listed, no others.
-void retenir(EtatPartage &etat, const QStringList &noms, const QList<std::optional<QByteArray>> &titres)
-{
-    etat.titres_exercices.clear();
-    for (qsizetype i = 0; i < noms.size(); ++i)
-        etat.titres_exercices.insert(noms[i], titres[i]);
-}
-
-// The folder's entries on the titles read before: only files new since then
-// are read now. `de_memoire` tells whether some titles came from memory.
-QList<Entree> lister_connus(EtatPartage &etat, bool &de_memoire)
-{
-    const ListageExercices listage = listage_exercices(etat);
-    const QStringList noms = listage.noms();
-    QList<std::optional<QByteArray>> titres(noms.size());
-    QStringList nouveaux;
-    QList<qsizetype> places;
-    for (qsizetype i = 0; i < noms.size(); ++i) {
-        if (const auto connu = etat.titres_exercices.constFind(noms[i]); connu != etat.titres_exercices.cend()) {
-            titres[i] = *connu;
-        } else {
-            nouveaux.append(noms[i]);
-            places.append(i);
-        }
-    }
-    const QList<std::optional<QByteArray>> lus = readFirstLines(listage.dossier, nouveaux);
-    for (qsizetype k = 0; k < places.size(); ++k)
-        titres[places[k]] = lus[k];
-    retenir(etat, noms, titres);
-    de_memoire = nouveaux.size() < noms.size();
-    return entrees_des_titres(noms, titres);
-}
-
 // What the group offers: its list file's options and entries, or the
 // folder's entries and the titles to keep.
 struct Offre {
@@ -62,11 +29,11 @@ struct Offre {
     QList<Entree> entrees;
     bool repli = false; // a list file whose exercises are all gone
     bool de_memoire = false;
-    std::optional<QHash<QString, std::optional<QByteArray>>> titres;
+    std::optional<TitresLus> titres;
 };
 
-// Read on a copy of the state, beside the window.
-Offre lire_offre(EtatPartage etat)
+// Read beside the window, on the state by reference (see attendre_partage).
+Offre lire_offre(const EtatPartage &etat, const TitresLus &connus)
 {
     Offre o;
     if (const auto l = lire_liste_exercices(etat, fichier_liste_exercices(etat, etat.num_groupe))) {
@@ -77,70 +44,45 @@ Offre lire_offre(EtatPartage etat)
     }
     // Without a list file, or in its place, the whole folder.
     if (o.entrees.isEmpty()) {
-        o.entrees = lister_connus(etat, o.de_memoire);
-        o.titres = etat.titres_exercices;
+        o.titres = lire_titres(listage_exercices(etat), connus, &o.de_memoire);
+        o.entrees = entrees_des_titres(*o.titres);
     }
     return o;
 }
 
 } // namespace
 
-void LectureTitres::lancer(QObject *contexte, std::function<void()> fini)
+QString ouvrir::choisir(EtatPartage &etat, LectureTitres &lecture, QWidget *parent)
 {
-    lecture_ = std::async(std::launch::async,
-                          [this, listage = listage_exercices(etat_), contexte, fini = std::move(fini)] {
-                              noms_ = listage.noms();
-                              titres_ = readFirstLines(listage.dossier, noms_);
-                              if (fini)
-                                  QMetaObject::invokeMethod(contexte, fini, Qt::QueuedConnection);
-                          });
-}
-
-void LectureTitres::lancer_en_avance()
-{
-    if (!lecture_.valid() && etat_.titres_exercices.isEmpty()
-        && !fichier_existe(fichier_liste_exercices(etat_, etat_.num_groupe)))
-        lancer();
-}
-
-std::optional<QList<Entree>> LectureTitres::recevoir(QWidget *fenetre)
-{
-    if (!lecture_.valid())
-        return std::nullopt;
-    // The wait lets queued calls run, among them the one the reading's end
-    // queued, which may receive it first.
-    patienter(etat_, fenetre, [this](std::chrono::milliseconds duree) {
-        return !lecture_.valid() || lecture_.wait_for(duree) == std::future_status::ready;
+    const Offre offre = attendre_partage(etat, parent, [&etat = std::as_const(etat), connus = lecture.titres()] {
+        return lire_offre(etat, connus);
     });
-    if (!lecture_.valid())
-        return std::nullopt; // received meanwhile, by the call its end queued
-    lecture_.get();
-    retenir(etat_, noms_, titres_);
-    return entrees_des_titres(noms_, titres_);
-}
-
-QString ouvrir::choisir(EtatPartage &etat, QWidget *parent)
-{
-    const Offre offre = attendre_partage(etat, parent, [copie = etat] { return lire_offre(copie); });
     if (offre.options) {
         etat.option_son = offre.options->son;
         etat.option_journal = offre.options->journal;
     }
     if (offre.titres)
-        etat.titres_exercices = *offre.titres;
+        lecture.retenir(*offre.titres);
     // After a fallback always in the window.
     if (offre.entrees.size() == 1 && !offre.repli)
         return offre.entrees.first().fichier;
     ouvrir fenetre(etat, offre.entrees, parent);
-    if (offre.de_memoire)
-        fenetre.relecture_.lancer(&fenetre, [&fenetre] { fenetre.relecture_finie(); });
+    // The folder read again behind the window (or the reading already under
+    // way): the list takes what changed. `lecture` keeps the titles even
+    // when the pupil is quicker.
+    if (offre.de_memoire) {
+        connect(&lecture, &LectureTitres::lues, &fenetre, [&fenetre, &lecture] {
+            if (const QList<Entree> lues = entrees_des_titres(lecture.titres()); lues != fenetre.entrees_)
+                fenetre.remplir(lues);
+        });
+        lecture.lancer(listage_exercices(etat));
+    }
     fenetre.exec();
     return fenetre.choix();
 }
 
 ouvrir::ouvrir(EtatPartage &etat, const QList<Entree> &entrees, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      relecture_(etat)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("ouvrir"));
     setWindowTitle(etat.libelle(300) + QStringLiteral(" - ") + etat.nom_eleve);
@@ -197,12 +139,6 @@ void ouvrir::remplir(const QList<Entree> &entrees)
     Liste_disponibles->verticalScrollBar()->setValue(defilement);
 }
 
-void ouvrir::relecture_finie()
-{
-    if (const std::optional<QList<Entree>> lues = relecture_.recevoir(this); lues && *lues != entrees_)
-        remplir(*lues);
-}
-
 bool ouvrir::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Liste_disponibles && event->type() == QEvent::KeyPress && Liste_disponibles->count() > 0) {
@@ -231,8 +167,6 @@ void ouvrir::choisir_entree(const QModelIndex &index)
 
 void ouvrir::done(int resultat)
 {
-    // The titles read behind the list are kept even when the pupil was quicker.
-    relecture_.recevoir(this);
     if (resultat != Accepted)
         choix_.clear();
     hide();

@@ -8,7 +8,7 @@
 #include "foundation/global.h"
 #include "groups/reglages.h"
 #include "platform/codepage.h"
-#include "signin/groupes.h"
+#include "groups/groupes.h"
 
 #include <QDir>
 #include <QRandomGenerator>

@@ -487,7 +487,7 @@ private slots:
         QFile::setPermissions(p.exercices, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!fait);
         QFETCH(int, legende);
-        QCOMPARE(texte, p.etat.libelle(legende) + p.etat.saut_ligne + lieu); // which file failed
+        QCOMPARE(texte, p.etat.libelle(legende) + kCrLf + lieu); // which file failed
         QCOMPARE(titre, p.etat.libelle(348));
         QVERIFY(e.isVisible());
         QCOMPARE(e.Saisie_titre->text(), QStringLiteral("Neuf"));

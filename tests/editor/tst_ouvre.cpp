@@ -4,6 +4,7 @@
 #include "commun/modal.h"
 #include "editor/ouvre.h"
 #include "exercise/exercice.h"
+#include "foundation/c_fic.h"
 #include "platform/twips.h"
 
 #include <QCheckBox>

@@ -34,6 +34,36 @@ private slots:
         }
     }
 
+    // A line reads back as it was written, its title without the padding and
+    // a bar in it kept; a line no exercise writes is damaged.
+    void readResultLine_data()
+    {
+        QTest::addColumn<QString>("ligne");
+        QTest::addColumn<std::optional<Resultat>>("lu");
+        const QString bonne = ligne_resultat(kResultat);
+        const auto avec = [&](int place, const QString &texte) { return QString(bonne).replace(place, texte.size(), texte); };
+        const Resultat barre{QStringLiteral("26-01-05"), QStringLiteral("a | b"), 4, 4, 0, 0, 30};
+        QTest::newRow("written") << bonne << std::optional(kResultat);
+        QTest::newRow("bar in the title") << ligne_resultat(barre) << std::optional(barre);
+        QTest::newRow("leading zeros") << avec(65, u"0007"_qs) << std::optional(Resultat{kResultat.date, kResultat.titre, 12, 12, 7, 3, 95});
+        QTest::newRow("one short") << bonne.chopped(1) << std::optional<Resultat>();
+        QTest::newRow("one long") << bonne + u' ' << std::optional<Resultat>();
+        QTest::newRow("empty") << QString() << std::optional<Resultat>();
+        for (int bar : {8, 54, 59, 64, 69, 74, 79})
+            QTest::addRow("bar %d gone", bar) << avec(bar, u"x"_qs) << std::optional<Resultat>();
+        QTest::newRow("not a number") << avec(65, u"  x1"_qs) << std::optional<Resultat>();
+        QTest::newRow("negative") << avec(65, u"  -1"_qs) << std::optional<Resultat>();
+        QTest::newRow("blank count") << avec(65, u"    "_qs) << std::optional<Resultat>();
+        QTest::newRow("space after digits") << avec(65, u" 1 2"_qs) << std::optional<Resultat>();
+        QTest::newRow("no gaps") << avec(55, u"   0"_qs).replace(60, 4, u"   0"_qs) << std::optional<Resultat>();
+        QTest::newRow("more right than gaps") << avec(60, u"  13"_qs) << std::optional<Resultat>();
+    }
+    void readResultLine()
+    {
+        QFETCH(QString, ligne);
+        QTEST(lire_ligne_resultat(ligne), "lu");
+    }
+
     // The deletion pattern finds a pupil's file whatever the caption's
     // folder name, and no other pupil's.
     void pupilFileNames()

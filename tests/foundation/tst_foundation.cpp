@@ -265,7 +265,6 @@ private slots:
         QCOMPARE(etat.chemin_ressources, appli + "/ressourc/");
         QCOMPARE(etat.chemin_groupes, racine.path() + "/_groupes/");
         QCOMPARE(etat.chemin_bilan, appli + "/_bilan/");
-        QCOMPARE(etat.saut_ligne, QStringLiteral("\r\n"));
         QVERIFY(QFileInfo(etat.chemin_groupes).isDir());
         QVERIFY(QFileInfo(etat.chemin_bilan).isDir());
         QCOMPARE(etat.libelle(800), QStringLiteral("VELM"));

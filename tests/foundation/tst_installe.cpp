@@ -8,8 +8,8 @@
 #include "foundation/demarrage.h"
 #include "groups/reglages.h"
 #include "platform/sharing.h"
-#include "signin/groupes.h"
-#include "signin/liste_eleves.h"
+#include "groups/groupes.h"
+#include "groups/liste_eleves.h"
 
 #include "commun/fichiers.h"
 

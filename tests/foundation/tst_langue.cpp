@@ -191,7 +191,7 @@ private slots:
             QTest::addRow("boîte_saisie %d", question) << Fabrique([question](EtatPartage &e) -> std::unique_ptr<QWidget> {
                 auto b = std::make_unique<boite_saisie>(e);
                 const bool mot_passe = question != 159 && question != 161;
-                b->Etiqu_comment->setText(e.libelle(question) + (mot_passe ? e.saut_ligne + e.libelle(120) : QString()));
+                b->Etiqu_comment->setText(e.libelle(question) + (mot_passe ? kCrLf + e.libelle(120) : QString()));
                 return b;
             }) << QList<int>{};
     }

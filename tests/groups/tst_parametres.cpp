@@ -19,8 +19,8 @@
 #include "platform/twips.h"
 #include "signin/case_nom.h"
 #include "signin/choix_elv.h"
-#include "signin/groupes.h"
-#include "signin/liste_eleves.h"
+#include "groups/groupes.h"
+#include "groups/liste_eleves.h"
 #include "signin/ouvrir.h"
 
 #include <QCheckBox>

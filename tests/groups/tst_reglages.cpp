@@ -10,6 +10,7 @@
 #include "platform/lines.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <optional>
@@ -231,6 +232,54 @@ private slots:
         QStringList retenus = {attendues[2].toLower()};
         QCOMPARE(remplir_source(a.etat, retenus).size(), 3);
         QVERIFY(!lignes(remplir_source(a.etat, retenus)).contains(attendues[2]));
+    }
+
+    // The titles read on a thread. A reading asked for while one runs is
+    // refused, so one reading at a time hands its titles over, kept once; the
+    // next one takes what changed, and only new files are read when titles
+    // are known. scripts/test runs this under ThreadSanitizer.
+    void readingTitles()
+    {
+        AppliTemporaire a;
+        const QString dossier = dossier_exercices(a.etat) + u'/';
+        QVERIFY(QDir().mkpath(dossier));
+        TitresLus attendus;
+        for (int i = 0; i < 300; ++i) {
+            const QString nom = QStringLiteral("E%1.TRO").arg(i, 3, 10, QLatin1Char('0'));
+            const QByteArray titre = "Titre " + QByteArray::number(i);
+            ecrire(dossier + nom, titre + "\r\ntexte\r\n");
+            attendus.noms << nom;
+            attendus.titres << titre;
+        }
+        LectureTitres lecture;
+        QSignalSpy lues(&lecture, &LectureTitres::lues);
+        const ListageExercices listage = listage_exercices(a.etat);
+        QVERIFY(lecture.lancer(listage));
+        QVERIFY(lecture.en_cours());
+        QVERIFY(!lecture.lancer(listage));
+        QVERIFY(!lecture.lancer(listage));
+        QVERIFY(lues.wait(30000));
+        QCOMPARE(lues.count(), 1);
+        QVERIFY(!lecture.en_cours());
+        QCOMPARE(lecture.titres(), attendus);
+
+        ecrire(dossier + "E007.TRO", "Nouveau\r\n");
+        attendus.titres[7] = QByteArray("Nouveau");
+        QVERIFY(lecture.lancer(listage));
+        lecture.attendre(std::chrono::seconds(30));
+        lecture.recevoir();
+        QCOMPARE(lues.count(), 2);
+        QCOMPARE(lecture.titres(), attendus);
+
+        // Known titles stay; only a file new since is read.
+        ecrire(dossier + "E008.TRO", "Change\r\n");
+        ecrire(dossier + "Z.TRO", "Dernier\r\n");
+        bool de_memoire = false;
+        const TitresLus lus = lire_titres(listage, attendus, &de_memoire);
+        QVERIFY(de_memoire);
+        attendus.noms << QStringLiteral("Z.TRO");
+        attendus.titres << QByteArray("Dernier");
+        QCOMPARE(lus, attendus);
     }
 
     // Moves between the two sorted lists: every selected row once, in

@@ -19,7 +19,7 @@
 #include "results/bilanjr.h"
 #include "signin/case_nom.h"
 #include "signin/choix_elv.h"
-#include "signin/liste_eleves.h"
+#include "groups/liste_eleves.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -244,6 +244,27 @@ private slots:
         QCOMPARE(b.Etiqu_illisibles->text(), r.etat.libelle(935).arg(illisibles));
     }
 
+    // A screen reader hears each field after its heading, by its columns: a
+    // bar in a title stays in the title.
+    void spokenLine_data()
+    {
+        QTest::addColumn<QByteArray>("ligne");
+        QTest::addColumn<QString>("dite");
+        QTest::newRow("plain") << kLignes[1]
+                               << u"Date 26-01-05, Exercice Les animaux, Trou 10, Bien 9, Aide 0, Faux 1, Sec. 999"_qs;
+        QTest::newRow("bar in the title")
+            << QByteArray("26-01-05|a | b").leftJustified(54, ' ') + "|   4|   4|   0|   0|  30|"
+            << u"Date 26-01-05, Exercice a | b, Trou 4, Bien 4, Aide 0, Faux 0, Sec. 30"_qs;
+    }
+    void spokenLine()
+    {
+        QFETCH(QByteArray, ligne);
+        Resultats r(ligne + "\r\n");
+        bilan b(r.etat);
+        QCOMPARE(b.liste_bilan->count(), 1);
+        QTEST(b.liste_bilan->item(0)->data(Qt::AccessibleTextRole).toString(), "dite");
+    }
+
     // An erase that cannot be written names the file and its folder, and
     // changes nothing.
     void eraseFailureNamesTheFile()
@@ -437,7 +458,7 @@ private slots:
         QCOMPARE(QFile::exists(a.etat.chemin_bilan + "bilan.rtf"), garde);
         QCOMPARE(ouverts.size(), ouvert ? 1 : 0);
         if (ouvert) {
-            QCOMPARE(ouverts[0].toLocalFile(), dossier_temp() + "VELM_sortie.rtf");
+            QCOMPARE(ouverts[0].toLocalFile(), dossier_temp() + "VELM_Sortie.rtf");
             QCOMPARE(lire(ouverts[0].toLocalFile()), journal + "}\r\n");
         }
         if (garde)
@@ -463,7 +484,7 @@ private slots:
     {
         AppliTemporaire a;
         ecrire(a.etat.chemin_bilan + "BILAN.RTF", "{\\rtf1\r\n");
-        const QString bloque = dossier_temp() + "VELM_sortie.rtf";
+        const QString bloque = dossier_temp() + "VELM_Sortie.rtf";
         QFile::remove(bloque);
         QVERIFY(QDir().mkpath(bloque));
         bilanjr d(a.etat);

@@ -11,7 +11,7 @@
 #include "exercise/resultats.h"
 #include "foundation/scaption1.h"
 #include "groups/reglages.h"
-#include "signin/liste_eleves.h"
+#include "groups/liste_eleves.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,6 +26,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <csignal>
 #include <future>
 #include <memory>
 
@@ -668,15 +669,18 @@ private slots:
         QVERIFY(donnees.isValid());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", donnees.path());
-        QProcessEnvironment arret = env;
-        arret.insert("VELM_ARRET", etape == "effacee" ? "ecrite" : etape);
+        // A copy stopped at a step, as by a crash.
+        const QString arret = etape == "effacee" ? "ecrite" : etape;
         const auto fin = [](QProcess *p) {
             return p->waitForFinished(30000) && p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
         };
         const QString dossier = l.a + "/bilan", fichier = l.b + "/bilan/EXO_0001.DAT";
 
         // The share's folder is gone: the line is kept.
-        QProcess *garder = lancer(this, {"--garder", dossier + "/EXO_0001.DAT", "kept"}, {}, etape == "gardee" ? arret : env);
+        QStringList garde{"--garder", dossier + "/EXO_0001.DAT", "kept"};
+        if (etape == "gardee")
+            garde << arret;
+        QProcess *garder = lancer(this, garde, {}, env);
         if (etape == "gardee") {
             QVERIFY(garder->waitForFinished(30000));
             QCOMPARE(garder->exitStatus(), QProcess::CrashExit);
@@ -688,7 +692,7 @@ private slots:
         QVERIFY(ajouter_au_fichier(fichier, "a\r\n"));
         QByteArray attendu = "a\r\n";
         if (etape == "notee" || etape == "ecrite" || etape == "effacee") {
-            QProcess *vider = lancer(this, {"--vider"}, {}, arret);
+            QProcess *vider = lancer(this, {"--vider", arret}, {}, env);
             QVERIFY(vider->waitForFinished(30000));
             QCOMPARE(vider->exitStatus(), QProcess::CrashExit);
             if (etape != "notee")
@@ -747,6 +751,20 @@ private slots:
     }
 };
 
+namespace {
+
+// The step at which a copy of this program stops, as a crash would; none
+// when not given.
+const char *g_etape_arret = nullptr;
+
+void arreter(const char *etape)
+{
+    if (g_etape_arret && qstrcmp(etape, g_etape_arret) == 0)
+        ::kill(::getpid(), SIGKILL);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     if (argc == 5 && qstrcmp(argv[1], "--ecrivain") == 0)
@@ -758,10 +776,17 @@ int main(int argc, char *argv[])
     if (argc == 4 && qstrcmp(argv[1], "--ajouter") == 0)
         return ajouter_au_fichier(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) + "\r\n") ? 0 : 1;
     QCoreApplication app(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--garder") == 0)
+    // --garder FILE LINE [STEP] and --vider [STEP]: a copy that keeps or
+    // writes waiting lines, stopped at STEP when given.
+    regler_point_arret(&arreter);
+    if ((argc == 4 || argc == 5) && qstrcmp(argv[1], "--garder") == 0) {
+        g_etape_arret = argc == 5 ? argv[4] : nullptr;
         return int(ecrire_ou_garder(QString::fromLocal8Bit(argv[2]), {}, QByteArray(argv[3]) + "\r\n"));
-    if (argc == 2 && qstrcmp(argv[1], "--vider") == 0)
+    }
+    if ((argc == 2 || argc == 3) && qstrcmp(argv[1], "--vider") == 0) {
+        g_etape_arret = argc == 3 ? argv[2] : nullptr;
         return ecrire_en_attente() ? 0 : 1;
+    }
     TestPartage t;
     return QTest::qExec(&t, argc, argv);
 }

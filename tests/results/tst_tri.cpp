@@ -133,7 +133,8 @@ private slots:
         ecrire(a.etat.chemin_bilan + "bilan.rtf", "{\\rtf1 x\r\n");
         const std::optional<QString> copie = copier_journal(a.etat);
         QVERIFY(copie);
-        QCOMPARE(*copie, dossier_temp() + "VELM_sortie.rtf");
+        // Whatever case an older copy gave the name.
+        QCOMPARE(copie->toCaseFolded(), (dossier_temp() + "VELM_Sortie.rtf").toCaseFolded());
         QFile f(*copie);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("{\\rtf1 x\r\n}\r\n"));

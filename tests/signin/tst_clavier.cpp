@@ -17,7 +17,7 @@
 #include "signin/case_nom.h"
 #include "signin/choix_elv.h"
 #include "signin/splash.h"
-#include "signin/liste_eleves.h"
+#include "groups/liste_eleves.h"
 #include "signin/ouvrir.h"
 
 #include <QDate>

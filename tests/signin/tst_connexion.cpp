@@ -15,7 +15,7 @@
 #include "platform/twips.h"
 #include "signin/case_nom.h"
 #include "signin/choix_elv.h"
-#include "signin/liste_eleves.h"
+#include "groups/liste_eleves.h"
 #include "signin/ouvrir.h"
 
 #include <QComboBox>
@@ -682,7 +682,8 @@ private slots:
             o->Liste_disponibles->setCurrentRow(1);
             QTest::keyClick(o->Liste_disponibles, Qt::Key_Return);
         });
-        QCOMPARE(ouvrir::choisir(a.etat, nullptr), QStringLiteral("chat.TRO"));
+        LectureTitres lecture;
+        QCOMPARE(ouvrir::choisir(a.etat, lecture, nullptr), QStringLiteral("chat.TRO"));
         QCOMPARE(vus, (QStringList{cadrer_gauche(u"Le chat", 45) + "CHAT.TRO",
                                    cadrer_gauche(u"Un chat", 45) + "CHAT.TRO"}));
     }
@@ -710,7 +711,11 @@ private slots:
         // in (that waits for the event loop); `rang` is chosen right then.
         QStringList vus;
         int rang = -1;
+        LectureTitres lecture;
         const auto voir = [&](const std::function<void(ouvrir *)> &pendant) {
+            // As the main window does: a reading still under way is waited for.
+            lecture.attendre(std::chrono::seconds(30));
+            lecture.recevoir();
             PremiereVue premiere([&](QObject *o) {
                 auto *fenetre = static_cast<ouvrir *>(o);
                 vus = entrees(fenetre);
@@ -718,7 +723,7 @@ private slots:
                     fenetre->Liste_disponibles->setCurrentRow(rang);
             });
             quand_modal([&](QWidget *w) { pendant(static_cast<ouvrir *>(w)); }, QStringLiteral("ouvrir"));
-            return ouvrir::choisir(a.etat, nullptr);
+            return ouvrir::choisir(a.etat, lecture, nullptr);
         };
 
         voir([](ouvrir *o) { o->reject(); });
@@ -753,22 +758,20 @@ private slots:
         AppliTemporaire a;
         ::ecrire_exercices(a.etat, {{"chat.tro", "Le chat\r\n"}, {"lune.tro", "La lune\r\n"}});
         a.etat.num_groupe = 0;
-        const auto en_avance = [&] {
-            LectureTitres t(a.etat);
-            t.lancer_en_avance();
-            t.recevoir(nullptr);
-            return a.etat.titres_exercices;
+        const auto en_avance = [&](const TitresLus &connus) {
+            LectureTitres t;
+            t.retenir(connus);
+            t.lancer_en_avance(a.etat);
+            t.recevoir();
+            return t.titres();
         };
-        using Titres = QHash<QString, std::optional<QByteArray>>;
-        QCOMPARE(en_avance(), (Titres{{"chat.tro", "Le chat"}, {"lune.tro", "La lune"}}));
+        QCOMPARE(en_avance({}), (TitresLus{{"chat.tro", "lune.tro"}, {"Le chat", "La lune"}}));
 
-        const Titres connus{{"chat.tro", "Un chat"}};
-        a.etat.titres_exercices = connus;
-        QCOMPARE(en_avance(), connus);
+        const TitresLus connus{{"chat.tro"}, {"Un chat"}};
+        QCOMPARE(en_avance(connus), connus);
 
-        a.etat.titres_exercices.clear();
         ecrire(fichier_liste_exercices(a.etat, 0), "01\r\n" + toCp1252(cadrer_gauche(u"Le chat", 45)) + "CHAT.TRO\r\n");
-        QCOMPARE(en_avance(), Titres{});
+        QCOMPARE(en_avance({}), TitresLus{});
     }
 
     // The hint of a slot follows its state.

@@ -1,11 +1,11 @@
-#include "signin/groupes.h"
+#include "groups/groupes.h"
 
 #include "foundation/c_fic.h"
 #include "foundation/etat_partage.h"
 #include "foundation/global.h"
 #include "groups/reglages.h"
 #include "platform/fsnames.h"
-#include "signin/liste_eleves.h"
+#include "groups/liste_eleves.h"
 
 namespace velm {
 

@@ -1,4 +1,4 @@
-#include "signin/liste_eleves.h"
+#include "groups/liste_eleves.h"
 
 #include "foundation/c_fic.h"
 #include "foundation/etat_partage.h"

@@ -2,8 +2,8 @@
 #include "commun/appli.h"
 #include "commun/fichiers.h"
 #include "groups/reglages.h"
-#include "signin/groupes.h"
-#include "signin/liste_eleves.h"
+#include "groups/groupes.h"
+#include "groups/liste_eleves.h"
 
 #include <QTest>
 
