@@ -181,7 +181,7 @@ private slots:
                 fautes << quoi + QStringLiteral(": an empty label");
             if (i->state().selectable && i->role() == QAccessible::Button) {
                 if (cases.contains(lu))
-                    fautes << quoi + QStringLiteral(": read as ") + cases.value(lu) + QStringLiteral(" is");
+                    fautes << quoi + QStringLiteral(": same name as ") + cases.value(lu);
                 cases.insert(lu, quoi);
             }
             if (auto *w = qobject_cast<QWidget *>(i->object())) {
