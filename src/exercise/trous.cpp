@@ -292,6 +292,8 @@ void trous::disposer_texte(const QString &texte_exercice, const Gabarit &gabarit
         l->setObjectName(QStringLiteral("texte(%1)").arg(texte.size()));
         l->setTextFormat(Qt::PlainText);
         l->setGeometry(twips(m.place.x()), twips(m.place.y()), twips(m.largeur), fm.height());
+        if (m.texte.trimmed().isEmpty()) // a lone space: nothing to read
+            masquer_accessibilite(l);
         texte.append(l);
     }
     const QString nom = etat_.libelle(853);

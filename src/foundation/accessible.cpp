@@ -1,6 +1,8 @@
 #include "foundation/accessible.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QFocusFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +14,7 @@ namespace velm {
 namespace {
 
 const char kMasque[] = "velm_masque_accessible";
+const char kLigneEtat[] = "velm_ligne_etat";
 
 // A control read as a push button or a link, whose press action does what
 // Space or a click does.
@@ -79,6 +82,53 @@ private:
     EtiquetteLien *lien_;
 };
 
+// On Linux Qt names a combo box by its current entry, so nothing says what
+// it chooses: one given a name keeps it, its entry is its value.
+class ListeDeroulante final : public QAccessibleWidget {
+public:
+    explicit ListeDeroulante(QComboBox *c) : QAccessibleWidget(c, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value || (t == QAccessible::Name && widget()->accessibleName().isEmpty()))
+            return liste()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(liste()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == liste()->view() ? 0 : -1;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (liste()->view()->isVisible())
+            liste()->hidePopup();
+        else
+            liste()->showPopup();
+    }
+
+private:
+    QComboBox *liste() const { return static_cast<QComboBox *>(widget()); }
+};
+
+// A window's hint line, read as its status bar: its name is the hint shown.
+class LigneEtat final : public QAccessibleWidget {
+public:
+    explicit LigneEtat(QLabel *l) : QAccessibleWidget(l, QAccessible::StatusBar) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? static_cast<QLabel *>(widget())->text() : QAccessibleWidget::text(t);
+    }
+};
+
 // A panel that holds a masked child lists its other children only.
 class PanneauAccessible final : public QAccessibleWidget {
 public:
@@ -126,6 +176,10 @@ QAccessibleInterface *fabrique(const QString &classe, QObject *o)
         return new BoutonAccessible(w, b);
     if (auto *lien = qobject_cast<EtiquetteLien *>(o))
         return new LienAccessible(lien);
+    if (auto *l = qobject_cast<QLabel *>(o); l && l->property(kLigneEtat).toBool())
+        return new LigneEtat(l);
+    if (auto *c = qobject_cast<QComboBox *>(o); c && !c->isEditable())
+        return new ListeDeroulante(c);
     if (classe == QLatin1StringView("QWidget") && tient_un_masque(o))
         return new PanneauAccessible(w);
     // Our full-screen windows are plain widgets: still windows to be read.
@@ -162,6 +216,12 @@ void masquer_accessibilite(QWidget *w)
 {
     installer_accessibilite();
     w->setProperty(kMasque, true);
+}
+
+void lire_en_ligne_d_etat(QLabel *l)
+{
+    installer_accessibilite();
+    l->setProperty(kLigneEtat, true);
 }
 
 } // namespace velm

@@ -1,8 +1,9 @@
 #pragma once
 // What screen readers read of the widgets we paint ourselves: a label that
 // works as a button is a push button with a press action, a label that opens
-// a web address is a link, and a decoration that repeats a text (a shadow)
-// is left out of the tree.
+// a web address is a link, a hint line is a status bar, a named combo box
+// keeps its name, and a decoration that repeats a text (a shadow) is left
+// out of the tree.
 #include <QLabel>
 #include <QString>
 
@@ -43,5 +44,9 @@ protected:
 
 // Leaves `w` out of what screen readers walk: its parent does not list it.
 void masquer_accessibilite(QWidget *w);
+
+// Reads `l` as its window's status bar, named by the text it shows: an empty
+// line is then no nameless label.
+void lire_en_ligne_d_etat(QLabel *l);
 
 } // namespace velm

@@ -29,6 +29,7 @@ QLabel *Conseils::ligne(QWidget *parent, const QRect &place, const QFont &police
     l->setWordWrap(true);
     l->setFont(police);
     setTextColor(l, couleur);
+    lire_en_ligne_d_etat(l);
     return l;
 }
 

@@ -159,7 +159,7 @@ void bilan::garder_lisibles(const QStringList &lignes)
             lignes_.append(l);
     }
     const qsizetype illisibles = lignes.size() - lignes_.size();
-    Etiqu_illisibles->setText(etat_.libelle(935).arg(illisibles));
+    Etiqu_illisibles->setText(texte_illisibles(etat_, illisibles));
     Etiqu_illisibles->setVisible(illisibles > 0);
 }
 

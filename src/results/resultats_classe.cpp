@@ -56,6 +56,7 @@ public:
     }
 
     int eleve(int rangee) const { return rangee >= 0 && rangee < ordre_.size() ? ordre_[rangee] : -1; }
+    const QList<int> &ordre() const { return ordre_; }
 
     void ordonner(QList<int> ordre)
     {
@@ -215,7 +216,7 @@ resultats_classe::resultats_classe(EtatPartage &etat, QWidget *parent)
     f.setBold(true);
     Etiqu_titre->setFont(f);
 
-    Etiqu_illisibles = new QLabel(etat.libelle(935).arg(vue_.illisibles), this);
+    Etiqu_illisibles = new QLabel(texte_illisibles(etat, vue_.illisibles), this);
     Etiqu_illisibles->setObjectName(QStringLiteral("Etiqu_illisibles"));
     Etiqu_illisibles->setVisible(vue_.illisibles > 0);
 
@@ -225,8 +226,9 @@ resultats_classe::resultats_classe(EtatPartage &etat, QWidget *parent)
     Liste_tri->setObjectName(QStringLiteral("Liste_tri"));
     Liste_tri->setAccessibleName(etat.libelle(942));
     Etiqu_tri->setBuddy(Liste_tri);
-    // Item i sorts on column i - 1; item 0 on the names.
-    QStringList tris{etat.libelle(943)};
+    // Item i sorts on column i - 2; item 0 keeps the roster's order, item 1
+    // sorts on the names.
+    QStringList tris{etat.libelle(963), etat.libelle(943)};
     for (int c = 0; c + 1 < vue_.colonnes.size(); ++c)
         tris << texte_entete(etat, vue_, c);
     Liste_tri->addItems(tris);
@@ -299,7 +301,7 @@ resultats_classe::resultats_classe(EtatPartage &etat, QWidget *parent)
 
     connect(grille->horizontalHeader(), &QHeaderView::sectionClicked, this, &resultats_classe::clic_entete);
     connect(grille, &QTableView::clicked, this, [this](const QModelIndex &i) { detail(i.row(), i.column()); });
-    connect(Liste_tri, &QComboBox::activated, this, [this](int i) { trier(i - 1, i == 0); });
+    connect(Liste_tri, &QComboBox::activated, this, [this](int i) { trier(i + kTriClasse, i <= 1); });
     connect(btn_progres, &QPushButton::clicked, this, &resultats_classe::progres);
     connect(btn_exporter, &QPushButton::clicked, this, &resultats_classe::exporter);
     connect(btn_imprimer, &QPushButton::clicked, this, &resultats_classe::imprimer);
@@ -330,15 +332,22 @@ void resultats_classe::trier(int colonne, bool croissant)
     colonne_tri_ = colonne;
     croissant_ = croissant;
     modele_->ordonner(ordre_eleves(vue_, colonne, croissant));
-    grille->horizontalHeader()->setSortIndicator(colonne, croissant ? Qt::AscendingOrder : Qt::DescendingOrder);
-    Liste_tri->setCurrentIndex(colonne + 1);
+    marquer_tri();
+    Liste_tri->setCurrentIndex(colonne - kTriClasse);
+}
+
+void resultats_classe::marquer_tri()
+{
+    // No heading carries the mark for the roster's order or the names.
+    grille->horizontalHeader()->setSortIndicator(qMax(colonne_tri_, -1),
+                                                 croissant_ ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void resultats_classe::clic_entete(int colonne)
 {
     if (vue_.colonnes[colonne].entree.isEmpty()) {
         // Scores of different exercises cannot be ranked.
-        grille->horizontalHeader()->setSortIndicator(colonne_tri_, croissant_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+        marquer_tri();
         return;
     }
     // Best first, then the other way at each click.
@@ -402,7 +411,8 @@ void resultats_classe::progres()
 
 void resultats_classe::exporter()
 {
-    QFileDialog choix(this, etat_.libelle(949), dossier_documents(etat_));
+    const QString documents = dossier_documents(etat_);
+    QFileDialog choix(this, etat_.libelle(949), documents.isEmpty() ? QDir::homePath() : documents);
     choix.setObjectName(QStringLiteral("choix_dossier"));
     choix.setFileMode(QFileDialog::Directory);
     choix.setOption(QFileDialog::ShowDirsOnly);
@@ -419,7 +429,7 @@ void resultats_classe::exporter()
                != QMessageBox::Yes)
         return;
     Echec pourquoi = Echec::Aucun;
-    const bool ecrit = attendre_partage(etat_, this, [chemin, octets = csv_classe(etat_, vue_), &pourquoi] {
+    const bool ecrit = attendre_partage(etat_, this, [chemin, octets = csv_classe(etat_, vue_, modele_->ordre()), &pourquoi] {
         return remplacer_fichier(chemin, octets, &pourquoi);
     });
     if (!ecrit) {
@@ -432,7 +442,7 @@ void resultats_classe::exporter()
 void resultats_classe::imprimer()
 {
     Sablier sablier;
-    ouvrir_rapport(etat_, QString::fromUtf16(kSortieRtf), rtf_classe(etat_, vue_), this, etat_.libelle(930));
+    ouvrir_rapport(etat_, QString::fromUtf16(kSortieRtf), rtf_classe(etat_, vue_, modele_->ordre()), this, etat_.libelle(930));
 }
 
 bool resultats_classe::eventFilter(QObject *watched, QEvent *event)

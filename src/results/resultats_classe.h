@@ -39,13 +39,15 @@ public:
     // the last row.
     int eleve_a_la_rangee(int rangee) const;
 
-    // Rows by name (colonne -1) or by a column's best scores.
+    // Rows in roster order, by name or by a column's best scores (a sort of
+    // ordre_eleves).
     void trier(int colonne, bool croissant);
     // The attempts of the cell at the grid's index, in a window of their own.
     void detail(int rangee, int colonne);
     // The chart of the pupil at the current row.
     void progres();
-    // The CSV into a folder the teacher chooses; the RTF table opened.
+    // The CSV into a folder the teacher chooses (Documents, else the home
+    // folder, at first); the RTF table opened; both in the rows' order.
     void exporter();
     void imprimer();
 
@@ -54,11 +56,13 @@ protected:
 
 private:
     void clic_entete(int colonne);
+    // The heading's sort mark, as the rows are sorted.
+    void marquer_tri();
 
     EtatPartage &etat_;
     const VueClasse vue_;
     ModeleClasse *modele_;
-    int colonne_tri_ = -2; // none yet
+    int colonne_tri_ = kTriClasse;
     bool croissant_ = true;
 };
 

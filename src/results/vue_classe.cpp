@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <numeric>
 #include <span>
 
 namespace velm {
@@ -274,28 +275,37 @@ VueClasse lire_vue_classe(const EtatPartage &etat, int groupe)
     // The entries whose exercise file is there, as the settings window keeps
     // them, or the whole folder without a list file.
     const std::optional<ListeExercices> liste = lire_liste_exercices(etat, fichier_liste_exercices(etat, groupe));
-    const QStringList entrees = liste ? liste->entrees : lignes(lister_entrees(etat));
+    QStringList entrees;
+    if (liste) {
+        entrees = liste->entrees;
+    } else {
+        // In the order the pupils are offered them.
+        QList<Entree> dossier = lister_entrees(etat);
+        trier_entrees(dossier);
+        entrees = lignes(dossier);
+    }
     return construire_vue_classe(fiches, entrees, [&](int k) {
         return lire_resultats(etat.chemin_bilan + fichier_resultats_eleve(etat, groupe, k));
     });
 }
 
-QList<int> ordre_eleves(const VueClasse &vue, int colonne, bool croissant)
+QList<int> ordre_eleves(const VueClasse &vue, int tri, bool croissant)
 {
     QList<int> ordre(vue.eleves.size());
-    for (int i = 0; i < ordre.size(); ++i)
-        ordre[i] = i;
-    if (colonne < 0) {
-        QCollator tri{QLocale(QLocale::French, QLocale::France)};
-        tri.setCaseSensitivity(Qt::CaseInsensitive);
+    std::iota(ordre.begin(), ordre.end(), 0);
+    if (tri == kTriClasse)
+        return ordre;
+    if (tri == kTriNom) {
+        QCollator noms{QLocale(QLocale::French, QLocale::France)};
+        noms.setCaseSensitivity(Qt::CaseInsensitive);
         std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
-            const int r = tri.compare(vue.eleves[a].nom, vue.eleves[b].nom);
+            const int r = noms.compare(vue.eleves[a].nom, vue.eleves[b].nom);
             return croissant ? r < 0 : r > 0;
         });
         return ordre;
     }
     std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
-        const Cellule &ca = vue.eleves[a].cellules[colonne], &cb = vue.eleves[b].cellules[colonne];
+        const Cellule &ca = vue.eleves[a].cellules[tri], &cb = vue.eleves[b].cellules[tri];
         if (ca.vide() || cb.vide())
             return !ca.vide() && cb.vide(); // not done: last either way
         const Essai &ea = vue.eleves[a].essais[ca.meilleur], &eb = vue.eleves[b].essais[cb.meilleur];
@@ -346,15 +356,20 @@ QString texte_cellule(const EtatPartage &etat, const VueClasse &vue, int eleve, 
     const Cellule &c = e.cellules[colonne];
     if (c.vide())
         return {};
-    const QString essais = etat.libelle(936).arg(c.nombre);
-    if (vue.colonnes[colonne].entree.isEmpty())
-        return etat.libelle(950).arg(c.titres) + u' ' + essais;
-    QString t = texte_score(e.essais[c.meilleur]) + u' ' + essais;
+    // The others' column counts its titles: their scores make no one score.
+    QString t = (vue.colonnes[colonne].entree.isEmpty() ? etat.libelle(950).arg(c.titres)
+                                                         : texte_score(e.essais[c.meilleur]))
+                + u' ' + etat.libelle(936).arg(c.nombre);
     if (c.aide)
         t += u' ' + etat.libelle(937);
     if (c.abandon)
         t += u' ' + etat.libelle(938);
     return t;
+}
+
+QString texte_illisibles(const EtatPartage &etat, qsizetype n)
+{
+    return etat.libelle(n == 1 ? 964 : 935).arg(n);
 }
 
 QString texte_bilan_colonne(const EtatPartage &etat, const ColonneClasse &c)
@@ -372,14 +387,14 @@ QString texte_entete(const EtatPartage &etat, const VueClasse &vue, int colonne)
     return c.ambigu ? c.titre + QStringLiteral(" *") : c.titre;
 }
 
-QByteArray csv_classe(const EtatPartage &etat, const VueClasse &vue)
+QByteArray csv_classe(const EtatPartage &etat, const VueClasse &vue, const QList<int> &ordre)
 {
     const QString fin = kCrLf;
     QStringList ligne{champ_csv(etat.libelle(932))};
     for (int c = 0; c < vue.colonnes.size(); ++c)
         ligne << champ_csv(texte_entete(etat, vue, c));
     QString t = ligne.join(u';') + fin;
-    for (int e = 0; e < vue.eleves.size(); ++e) {
+    for (int e : ordre) {
         ligne = QStringList{champ_csv(vue.eleves[e].nom)};
         for (int c = 0; c < vue.colonnes.size(); ++c)
             ligne << champ_csv(texte_cellule(etat, vue, e, c));
@@ -392,7 +407,7 @@ QByteArray csv_classe(const EtatPartage &etat, const VueClasse &vue)
     return QByteArray("\xEF\xBB\xBF") + t.toUtf8();
 }
 
-QByteArray rtf_classe(const EtatPartage &etat, const VueClasse &vue)
+QByteArray rtf_classe(const EtatPartage &etat, const VueClasse &vue, const QList<int> &ordre)
 {
     // Landscape A4: the names' column, then up to seven exercises per table.
     constexpr int kParTable = 7, kNom = 2400, kLargeur = 1800;
@@ -401,11 +416,13 @@ QByteArray rtf_classe(const EtatPartage &etat, const VueClasse &vue)
     t += QStringLiteral(R"(\viewkind4\uc1\pard\b\f0\fs28 )") + proteger_rtf(etat.libelle(930)) + QStringLiteral(" : ")
          + proteger_rtf(etat.nom_groupe) + QStringLiteral(R"(\b0\par)") + fin;
     if (vue.illisibles > 0)
-        t += QStringLiteral(R"(\fs20 )") + proteger_rtf(etat.libelle(935).arg(vue.illisibles)) + QStringLiteral(R"(\par)") + fin;
+        t += QStringLiteral(R"(\fs20 )") + proteger_rtf(texte_illisibles(etat, vue.illisibles)) + QStringLiteral(R"(\par)") + fin;
     t += QStringLiteral(R"(\fs18 )") + proteger_rtf(etat.libelle(941)) + QStringLiteral(R"(\par)") + fin;
 
-    const auto rangee = [&](const QString &nom, const QStringList &cellules, bool gras) {
-        QString r = QStringLiteral(R"(\trowd\trgaph60\trhdr)");
+    // A table's first row is its heading, repeated on each page; the class's
+    // row is bold only.
+    const auto rangee = [&](const QString &nom, const QStringList &cellules, bool gras, bool entete = false) {
+        QString r = QStringLiteral(R"(\trowd\trgaph60)") + (entete ? QStringLiteral(R"(\trhdr)") : QString());
         int x = kNom;
         r += QStringLiteral(R"(\clbrdrt\brdrs\clbrdrl\brdrs\clbrdrb\brdrs\clbrdrr\brdrs\cellx%1)").arg(x);
         for (qsizetype i = 0; i < cellules.size(); ++i) {
@@ -425,8 +442,8 @@ QByteArray rtf_classe(const EtatPartage &etat, const VueClasse &vue)
         QStringList entetes;
         for (int c = debut; c < finc; ++c)
             entetes << texte_entete(etat, vue, c);
-        t += QStringLiteral(R"(\pard\par)") + fin + rangee(etat.libelle(932), entetes, true);
-        for (int e = 0; e < vue.eleves.size(); ++e) {
+        t += QStringLiteral(R"(\pard\par)") + fin + rangee(etat.libelle(932), entetes, true, true);
+        for (int e : ordre) {
             QStringList cellules;
             for (int c = debut; c < finc; ++c)
                 cellules << texte_cellule(etat, vue, e, c);

@@ -97,9 +97,14 @@ VueClasse construire_vue_classe(const Fiches &fiches, const QStringList &entrees
 // as at sign-in) and its pupils' result files, each read once.
 VueClasse lire_vue_classe(const EtatPartage &etat, int groupe);
 
-// The order of the pupils' rows: by name (colonne -1), or by the best score at
-// a column, pupils who did not do it last; ties keep roster order.
-QList<int> ordre_eleves(const VueClasse &vue, int colonne, bool croissant);
+// What the rows are sorted on: the roster's order, the names, or else the best
+// scores at a column (0 and up).
+constexpr int kTriClasse = -2, kTriNom = -1;
+
+// The order of the pupils' rows (indexes into vue.eleves): the roster's, by
+// name, or by the best score at a column, pupils who did not do it last; ties
+// keep roster order.
+QList<int> ordre_eleves(const VueClasse &vue, int tri, bool croissant);
 
 // What a cell, the last row and a column heading show. Marks come from
 // captions (help, give-up, attempts).
@@ -108,6 +113,8 @@ QString texte_bilan_colonne(const EtatPartage &etat, const ColonneClasse &c);
 QString texte_entete(const EtatPartage &etat, const VueClasse &vue, int colonne);
 // The score as "7/8".
 QString texte_score(const Essai &e);
+// How many damaged lines were skipped, "1 ligne" or "2 lignes".
+QString texte_illisibles(const EtatPartage &etat, qsizetype n);
 
 // A pupil's progress: each readable attempt at its date (attempts of one
 // day an hour apart, in file order), and the best attempt of each title,
@@ -124,9 +131,11 @@ struct Progres {
 Progres progres_eleve_points(const EleveClasse &eleve);
 
 // The grid as a spreadsheet reads it: UTF-8 with a byte order mark, ";"
-// between fields, CR LF, a heading row, one row per pupil, the last row.
-QByteArray csv_classe(const EtatPartage &etat, const VueClasse &vue);
-// The grid as an RTF table, one table per page width of columns.
-QByteArray rtf_classe(const EtatPartage &etat, const VueClasse &vue);
+// between fields, CR LF, a heading row, one row per pupil in `ordre` (as
+// ordre_eleves gives it), the last row.
+QByteArray csv_classe(const EtatPartage &etat, const VueClasse &vue, const QList<int> &ordre);
+// The grid as RTF tables, one per page width of columns, the pupils in
+// `ordre`; each table's heading row repeats on every page it spans.
+QByteArray rtf_classe(const EtatPartage &etat, const VueClasse &vue, const QList<int> &ordre);
 
 } // namespace velm

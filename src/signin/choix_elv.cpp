@@ -81,7 +81,7 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     Liste_classes->setGeometry(twipsRect(660, 210, 3435, 360));
     Liste_classes->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     Liste_classes->setEditable(false);
-    Liste_classes->setAccessibleName(etat.libelle(110));
+    Liste_classes->setAccessibleName(etat.libelle(962));
 
     const QFont fleches = windowsFont(QStringLiteral("Wingdings"), 18);
     btn_classePrecedente = new LabelBouton(support_noms, QStringLiteral("btn_classePrécédente"), wingdingsGlyph(0xEF),
@@ -119,7 +119,8 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
     // The grid: 4 columns of 11 rows, in reading order.
     static constexpr int kColonnes[4] = {180, 2400, 4800, 7020};
     for (int k = 0; k < kCases; ++k) {
-        CaseNom *c = new CaseNom(support_noms, etat.libelle(142));
+        // Each empty slot says its place, so a screen reader tells them apart.
+        CaseNom *c = new CaseNom(support_noms, etat.libelle(961).arg(k + 1).arg(kCases));
         c->setObjectName(QStringLiteral("btn_nom(%1)").arg(k));
         c->setGeometry(twipsRect(kColonnes[k % 4], 780 + 420 * (k / 4), 2175, 375));
         c->setMouseTracking(true); // for the hint, which follows the slot's state

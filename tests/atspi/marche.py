@@ -2,7 +2,9 @@
 """What a screen reader finds: walks every window of the running program
 through AT-SPI, reaching each the way a blind user would, by the actions the
 tree offers. Fails on an unnamed control, a window without a title, or a
-label that acts like a button. Started by marche.sh once the program runs."""
+label that acts like a button, an empty label; in the main window, on name
+slots that share a name, a group list not named for what it chooses, or no
+status line. Started by marche.sh once the program runs."""
 import subprocess
 import sys
 import time
@@ -63,9 +65,29 @@ def verifier(fenetre):
             # A text box may take its name from its label.
             if not any(r.getRelationType() == pyatspi.RELATION_LABELLED_BY for r in o.getRelationSet()):
                 fautes.append(f"{ou} without a name")
+        if role == pyatspi.ROLE_LABEL and not o.name.strip():
+            fautes.append(f"{ou} an empty label")
         if role == pyatspi.ROLE_LABEL and set(actions(o)) - {"SetFocus"}:
             fautes.append(f"{ou} \"{o.name}\" acts as a button but is read as a label")
     print(f"checked \"{titre}\": {n} objects", flush=True)
+
+
+def principale_lisible(principale):
+    """The 44 slots of the name grid (the selectable buttons) each named
+    apart, the group list named "Groupe", the hint line a status bar."""
+    objets = list(descendants(principale))
+    cases = [o.name for o in objets
+             if o.getRole() == pyatspi.ROLE_PUSH_BUTTON and o.getState().contains(pyatspi.STATE_SELECTABLE)]
+    if len(cases) != 44:
+        fautes.append(f"the name grid shows {len(cases)} slots, not 44")
+    pareils = sorted({n for n in cases if cases.count(n) > 1})
+    if pareils:
+        fautes.append(f"name-grid slots share a name: {pareils}")
+    listes = [o.name for o in objets if o.getRole() == pyatspi.ROLE_COMBO_BOX]
+    if listes != ["Groupe"]:
+        fautes.append(f"the group list is read as {listes}, not [\"Groupe\"]")
+    if not any(o.getRole() == pyatspi.ROLE_STATUS_BAR for o in objets):
+        fautes.append("the main window has no status line")
 
 
 def appli():
@@ -140,6 +162,7 @@ def premier_depart():
 def eleve():
     principale = fenetre("VELM", pyatspi.ROLE_FRAME)
     verifier(principale)
+    principale_lisible(principale)
     hugo = trouver(principale, pyatspi.ROLE_PUSH_BUTTON, "Hugo")
     appuyer(hugo)  # selects
     appuyer(hugo)  # signs in

@@ -169,6 +169,7 @@ private slots:
         QVERIFY2(!racine->text(QAccessible::Name).isEmpty(), "a window without a title");
         QStringList fautes;
         QSet<QObject *> vus;
+        QHash<QString, QString> cases; // a grid slot's name -> the slot
         for (QAccessibleInterface *i : arbre(racine)) {
             vus.insert(i->object());
             const QString lu = i->text(QAccessible::Name);
@@ -176,6 +177,13 @@ private slots:
             const bool presse = actions(i).contains(kPresser);
             if ((i->state().focusable || presse) && lu.trimmed().isEmpty())
                 fautes << quoi + QStringLiteral(": no name");
+            if (i->role() == QAccessible::StaticText && lu.trimmed().isEmpty())
+                fautes << quoi + QStringLiteral(": an empty label");
+            if (i->state().selectable && i->role() == QAccessible::Button) {
+                if (cases.contains(lu))
+                    fautes << quoi + QStringLiteral(": same name as ") + cases.value(lu);
+                cases.insert(lu, quoi);
+            }
             if (auto *w = qobject_cast<QWidget *>(i->object())) {
                 const bool bouton = dynamic_cast<BoutonPeint *>(w) != nullptr;
                 if (bouton && (i->role() != QAccessible::Button || !presse))
@@ -207,15 +215,15 @@ private slots:
         };
         using A = QAccessible;
         ligne("Choix_elv", "", A::Window, "800", false);
-        // On Linux Qt reads a combo box by its current entry.
-        ligne("Choix_elv", "Liste_classes", A::ComboBox, "Groupe 1", true);
+        ligne("Choix_elv", "Liste_classes", A::ComboBox, "962", true);
         ligne("Choix_elv", "btn_classePrécédente", A::Button, "147", true);
         ligne("Choix_elv", "btn_ClasseSuivante", A::Button, "146", true);
         ligne("Choix_elv", "Etiqu_classe", A::Button, "150", true);
         ligne("Choix_elv", "btn_quitter", A::Button, "148", true);
         ligne("Choix_elv", "dessin_logo", A::Button, "149", true);
         ligne("Choix_elv", "btn_nom(1)", A::Button, "Hugo", true);
-        ligne("Choix_elv", "btn_nom(5)", A::Button, "142", true);
+        ligne("Choix_elv", "btn_nom(5)", A::Button, "Case libre 6 sur 44 : cliquez pour taper un nom", true);
+        ligne("Choix_elv", "btn_nom(43)", A::Button, "Case libre 44 sur 44 : cliquez pour taper un nom", true);
         ligne("ouvrir", "Liste_disponibles", A::List, "301", false);
         ligne("ouvrir", "btn_annuler", A::Button, "302", true);
         ligne("trous", "", A::Dialog, "800", false);
@@ -256,6 +264,35 @@ private slots:
         QCOMPARE(int(i->role()), role);
         QCOMPARE(i->text(QAccessible::Name), numero ? p.etat.libelle(legende) : nom);
         QCOMPARE(actions(i).contains(kPresser), presse);
+    }
+
+    // The hint line is read as its window's status bar, named by the hint
+    // it shows: empty at first, then the hint of the control under the mouse.
+    void hintLineIsTheStatusBar_data()
+    {
+        QTest::addColumn<QString>("fenetre");
+        QTest::addColumn<QString>("controle");
+        QTest::addColumn<int>("legende");
+        QTest::newRow("Choix_elv") << "Choix_elv" << "btn_quitter" << 148;
+        QTest::newRow("ouvrir") << "ouvrir" << "btn_annuler" << 302;
+        QTest::newRow("paramètres") << "paramètres" << "Liste_source" << 259;
+        QTest::newRow("bilan") << "bilan" << "btn_imprimer" << 321;
+    }
+    void hintLineIsTheStatusBar()
+    {
+        QFETCH(QString, fenetre);
+        QFETCH(QString, controle);
+        QFETCH(int, legende);
+        Poste p(fenetre);
+        auto *ligne = p.fenetre->findChild<QLabel *>(QStringLiteral("Etiqu_conseil"));
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(ligne);
+        QCOMPARE(i->role(), QAccessible::StatusBar);
+        QCOMPARE(i->text(QAccessible::Name), QString());
+        auto *w = p.fenetre->findChild<QWidget *>(controle);
+        QMouseEvent survol(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(w, &survol);
+        QCOMPARE(i->text(QAccessible::Name), p.etat.libelle(legende));
     }
 
     // A slot is read as the pupil it holds and says whether it is chosen;

@@ -17,6 +17,7 @@
 #include "platform/twips.h"
 #include "results/bilan.h"
 #include "results/bilanjr.h"
+#include "results/vue_classe.h"
 #include "signin/case_nom.h"
 #include "signin/choix_elv.h"
 #include "groups/liste_eleves.h"
@@ -220,7 +221,7 @@ private slots:
         QCOMPARE(b.liste_bilan->count(), listees);
         QCOMPARE(b.Etiqu_libelle->text(), r.etat.libelle(830) + QString::number(listees));
         QCOMPARE(b.Etiqu_illisibles->isVisible(), illisibles > 0);
-        QCOMPARE(b.Etiqu_illisibles->text(), r.etat.libelle(935).arg(illisibles));
+        QCOMPARE(b.Etiqu_illisibles->text(), texte_illisibles(r.etat, illisibles));
         if (listees == 0)
             return;
         if (illisibles > 0)
@@ -241,7 +242,7 @@ private slots:
             attendu += toCp1252(l) + "\r\n";
         QCOMPARE(lire(r.fichier_resultats()), attendu);
         QCOMPARE(b.liste_bilan->count(), listees - 1);
-        QCOMPARE(b.Etiqu_illisibles->text(), r.etat.libelle(935).arg(illisibles));
+        QCOMPARE(b.Etiqu_illisibles->text(), texte_illisibles(r.etat, illisibles));
     }
 
     // A screen reader hears each field after its heading, by its columns: a

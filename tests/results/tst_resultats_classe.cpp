@@ -5,6 +5,7 @@
 #include "commun/classe.h"
 #include "commun/fichiers.h"
 #include "commun/modal.h"
+#include "editor/ouvre.h"
 #include "foundation/c_fic.h"
 #include "foundation/label_bouton.h"
 #include "groups/reglages.h"
@@ -51,6 +52,15 @@ QStringList textes_essais(QWidget *fenetre)
 void cliquer_cellule(QTableView *g, int r, int c)
 {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r, c)).center());
+}
+
+// Where each mark first stands in `octets` from `debut`, in the marks' order.
+QList<qsizetype> places(const QByteArray &octets, const QList<QByteArray> &marques, qsizetype debut = 0)
+{
+    QList<qsizetype> p;
+    for (const QByteArray &m : marques)
+        p << octets.indexOf(m, debut);
+    return p;
 }
 
 void cliquer_entete(QTableView *g, int c)
@@ -142,9 +152,10 @@ private slots:
         QCOMPARE(lignes, ouvre ? 6 : -1);
     }
 
-    // The grid of the sample group; sorted by name from the list, by an
-    // exercise from its heading (best first, then the other way), the last
-    // row staying last.
+    // The grid of the sample group, in roster order at first; sorted by an
+    // exercise from its heading (best first, then the other way), by name
+    // from the list, and back to the roster's order; the last row stays
+    // last.
     void grid()
     {
         AppliTemporaire a;
@@ -154,7 +165,9 @@ private slots:
         w.resize(1100, 420);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(noms(w), (QStringList{"Zoé", "Adam", "Élodie", "bruno", "Chloé; \"C\"", "Classe"}));
+        const QStringList roster{"Zoé", "Adam", "Élodie", "bruno", "Chloé; \"C\"", "Classe"};
+        QCOMPARE(noms(w), roster);
+        QCOMPARE(w.Liste_tri->currentText(), u"Ordre de la classe"_qs);
         QAbstractItemModel *m = w.grille->model();
         QCOMPARE(m->columnCount(), 5);
         QCOMPARE(m->headerData(3, Qt::Horizontal).toString(), u"Les animaux"_qs);
@@ -175,13 +188,19 @@ private slots:
         QCOMPARE(noms(w), (QStringList{"bruno", "Chloé; \"C\"", "Zoé", "Élodie", "Adam", "Classe"}));
         cliquer_entete(w.grille, 4); // the others: no ranking, nothing moves
         QCOMPARE(noms(w).first(), u"bruno"_qs);
-        w.Liste_tri->setCurrentIndex(0);
-        emit w.Liste_tri->activated(0);
+        w.Liste_tri->setCurrentIndex(1);
+        emit w.Liste_tri->activated(1);
         QCOMPARE(noms(w), (QStringList{"Adam", "bruno", "Chloé; \"C\"", "Élodie", "Zoé", "Classe"}));
+        QCOMPARE(w.grille->horizontalHeader()->sortIndicatorSection(), -1);
         w.grab().save(QStringLiteral("resultats_classe-nom.png"));
         // The cells follow their pupil.
         QCOMPARE(m->index(4, 3).data().toString(), u"10/10 ×2 ? Ø"_qs);
         QCOMPARE(w.eleve_a_la_rangee(4), 0);
+        cliquer_entete(w.grille, 3);
+        w.Liste_tri->setCurrentIndex(0);
+        emit w.Liste_tri->activated(0);
+        QCOMPARE(noms(w), roster);
+        QCOMPARE(w.grille->horizontalHeader()->sortIndicatorSection(), -1);
     }
 
     // A click on a cell lists that pupil's lines for that exercise; on an
@@ -259,8 +278,12 @@ private slots:
             QVERIFY(c->focusPolicy() & Qt::TabFocus);
             QVERIFY(!c->accessibleName().isEmpty() || !static_cast<QPushButton *>(c)->text().isEmpty());
         }
-        // The sort list from the keyboard: Down picks the first exercise.
+        // The sort list from the keyboard: Down picks the names, then the
+        // first exercise.
         w.Liste_tri->setFocus();
+        QTest::keyClick(w.Liste_tri, Qt::Key_Down);
+        QCOMPARE(w.Liste_tri->currentText(), a.etat.libelle(943));
+        QCOMPARE(noms(w).first(), u"Adam"_qs);
         QTest::keyClick(w.Liste_tri, Qt::Key_Down);
         QCOMPARE(w.Liste_tri->currentText(), u"Conjugaison *"_qs);
         QCOMPARE(noms(w).first(), u"Élodie"_qs); // 6/6 before 5/6
@@ -293,7 +316,8 @@ private slots:
     }
 
     // The CSV into the chosen folder, through the save helper; the print
-    // opens the RTF table as the other reports.
+    // opens the RTF table as the other reports; both list the pupils as the
+    // grid shows them.
     void exportAndPrint()
     {
         AppliTemporaire a;
@@ -301,6 +325,9 @@ private slots:
         resultats_classe w(a.etat);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        cliquer_entete(w.grille, 3);
+        QCOMPARE(noms(w), (QStringList{"Zoé", "Élodie", "Chloé; \"C\"", "bruno", "Adam", "Classe"}));
+        const QList<QByteArray> marques{"Zo", "lodie", "Chlo", "bruno", "Adam"};
         QTemporaryDir dossier;
         QString texte;
         enchainer({[&](QWidget *d) {
@@ -312,7 +339,9 @@ private slots:
                    bouton(QMessageBox::Ok, &texte)});
         QTest::mouseClick(w.btn_exporter, Qt::LeftButton);
         const QString csv = dossier.filePath(QStringLiteral("VELM_classe_00.csv"));
-        QCOMPARE(lire(csv), csv_classe(a.etat, w.vue()));
+        const QList<qsizetype> dans_csv = places(lire(csv), marques);
+        QVERIFY2(!dans_csv.contains(-1) && std::is_sorted(dans_csv.cbegin(), dans_csv.cend()),
+                 qPrintable(lire(csv)));
         QVERIFY(texte.contains(QDir::toNativeSeparators(csv)));
 
         QList<QUrl> ouverts;
@@ -321,7 +350,40 @@ private slots:
         replaceOpener(avant);
         const QString rapport = dossier_temp() + QStringLiteral("VELM_Sortie.rtf");
         QCOMPARE(ouverts, QList<QUrl>{QUrl::fromLocalFile(rapport)});
-        QCOMPARE(lire(rapport), rtf_classe(a.etat, w.vue()));
+        const QByteArray rtf = lire(rapport);
+        const QList<qsizetype> dans_rtf = places(rtf, marques, rtf.indexOf("\\trowd"));
+        QVERIFY(!dans_rtf.contains(-1) && std::is_sorted(dans_rtf.cbegin(), dans_rtf.cend()));
+    }
+
+    // The CSV's folder is offered in the documents folder, else in the home
+    // folder.
+    void exportStartsInDocumentsOrHome_data()
+    {
+        QTest::addColumn<bool>("documents");
+        QTest::newRow("Documents") << true;
+        QTest::newRow("no Documents") << false;
+    }
+    void exportStartsInDocumentsOrHome()
+    {
+        QFETCH(bool, documents);
+        AppliTemporaire a;
+        ecrire_classe_exemple(a.etat);
+        const QString maison = a.racine.filePath(QStringLiteral("maison"));
+        QVERIFY(QDir().mkpath(documents ? maison + QStringLiteral("/Documents") : maison));
+        const QByteArray avant = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(maison));
+        const auto remettre = qScopeGuard([&] { qputenv("HOME", avant); });
+        if (!documents && !dossier_documents(a.etat).isEmpty())
+            QSKIP("the application's volume has a documents folder of its own");
+        resultats_classe w(a.etat);
+        w.show();
+        QString offert;
+        enchainer({[&](QWidget *d) {
+            offert = static_cast<QFileDialog *>(d)->directory().absolutePath();
+            static_cast<QDialog *>(d)->reject();
+        }});
+        QTest::mouseClick(w.btn_exporter, Qt::LeftButton);
+        QCOMPARE(offert, documents ? maison + QStringLiteral("/Documents") : maison);
     }
 
     // A CSV that cannot be written is told, naming the file: a folder holds
@@ -376,7 +438,8 @@ private slots:
             QVERIFY(QFileInfo(csv).isSymLink());
         } else {
             QVERIFY(texte.startsWith(QDir::toNativeSeparators(csv) + u' ' + a.etat.libelle(342).left(10)));
-            QCOMPARE(lire(csv), reponse == QMessageBox::Yes ? csv_classe(a.etat, w.vue()) : QByteArray("old\r\n"));
+            QCOMPARE(lire(csv), reponse == QMessageBox::Yes ? csv_classe(a.etat, w.vue(), ordre_eleves(w.vue(), kTriClasse, true))
+                                                            : QByteArray("old\r\n"));
         }
     }
 
@@ -401,8 +464,9 @@ private slots:
         w.grab().save(QStringLiteral("resultats_classe-44x500.png"));
         // Printed seven exercises wide: 29 tables of a heading, 44 pupils
         // and the last row.
-        const QByteArray rtf = rtf_classe(a.etat, w.vue());
+        const QByteArray rtf = rtf_classe(a.etat, w.vue(), ordre_eleves(w.vue(), kTriClasse, true));
         QCOMPARE(rtf.count("\\row"), 29 * 46);
+        QCOMPARE(rtf.count("\\trhdr"), 29);
         ecrire(QStringLiteral("classe-44x500.rtf"), rtf);
     }
 };

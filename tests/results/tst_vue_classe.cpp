@@ -228,7 +228,7 @@ private slots:
             {"", "", "", "", ""},
             {"6/6 ×1", "6/6 ×1", "", "10/10 ×2 ?", ""},
             {"", "", "", "4/10 ×1 Ø", ""},
-            {"", "", "", "6/10 ×1 Ø", "2 ex. ×2"},
+            {"", "", "", "6/10 ×1 Ø", "2 ex. ×2 Ø"},
         };
         for (int e = 0; e < v.eleves.size(); ++e) {
             QStringList rangee;
@@ -306,14 +306,61 @@ private slots:
         QTEST(texte_bilan_colonne(a.etat, v.colonnes[0]), "bilan");
     }
 
+    // Marks in every cell, the others' column too: "?" when an attempt asked
+    // for help, "Ø" when one was given up.
+    void marksInEveryCell_data()
+    {
+        QTest::addColumn<QString>("titre"); // "T" is in the list, "U" is not
+        QTest::addColumn<int>("justes");    // of 4
+        QTest::addColumn<int>("aides");
+        QTest::addColumn<QString>("cellule");
+        QTest::newRow("listed, plain") << "T" << 4 << 0 << "4/4 ×1";
+        QTest::newRow("listed, help") << "T" << 4 << 2 << "4/4 ×1 ?";
+        QTest::newRow("listed, give-up") << "T" << 3 << 0 << "3/4 ×1 Ø";
+        QTest::newRow("listed, both") << "T" << 1 << 1 << "1/4 ×1 ? Ø";
+        QTest::newRow("others, plain") << "U" << 4 << 0 << "1 ex. ×1";
+        QTest::newRow("others, help") << "U" << 4 << 2 << "1 ex. ×1 ?";
+        QTest::newRow("others, give-up") << "U" << 3 << 0 << "1 ex. ×1 Ø";
+        QTest::newRow("others, both") << "U" << 1 << 1 << "1 ex. ×1 ? Ø";
+    }
+    void marksInEveryCell()
+    {
+        QFETCH(QString, titre);
+        QFETCH(int, justes);
+        QFETCH(int, aides);
+        AppliTemporaire a;
+        Fiches fiches;
+        fiches[0].nom = u"Zoé"_qs;
+        const QStringList lignes{ligne_resultat_test(u"26-01-05"_qs, titre, 4, justes, aides, 4 - justes, 9)};
+        const VueClasse v = construire_vue_classe(fiches, {entree_exercice(u"T", u"T.TRO")}, [&](int) { return lignes; });
+        QTEST(texte_cellule(a.etat, v, 0, titre == u"T" ? 0 : 1), "cellule");
+    }
+
+    // The count of damaged lines, said in the singular for one.
+    void damagedLinesSaid_data()
+    {
+        QTest::addColumn<int>("nombre");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("one") << 1 << "1 ligne illisible";
+        QTest::newRow("two") << 2 << "2 lignes illisibles";
+        QTest::newRow("many") << 1234 << "1234 lignes illisibles";
+    }
+    void damagedLinesSaid()
+    {
+        QFETCH(int, nombre);
+        AppliTemporaire a;
+        QTEST(texte_illisibles(a.etat, nombre), "texte");
+    }
+
     void rowOrder_data()
     {
         QTest::addColumn<int>("colonne");
         QTest::addColumn<bool>("croissant");
         QTest::addColumn<QList<int>>("ordre");
         // Rows: Zoé, Adam, Élodie, bruno, Chloé.
-        QTest::newRow("name, accents and case aside") << -1 << true << QList<int>{1, 3, 4, 2, 0};
-        QTest::newRow("name, descending") << -1 << false << QList<int>{0, 2, 4, 3, 1};
+        QTest::newRow("roster") << kTriClasse << true << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("name, accents and case aside") << kTriNom << true << QList<int>{1, 3, 4, 2, 0};
+        QTest::newRow("name, descending") << kTriNom << false << QList<int>{0, 2, 4, 3, 1};
         QTest::newRow("best first, ties in roster order, not done last") << 3 << false << QList<int>{0, 2, 4, 3, 1};
         QTest::newRow("worst first, not done still last") << 3 << true << QList<int>{3, 4, 0, 2, 1};
         QTest::newRow("few done") << 2 << false << QList<int>{0, 1, 2, 3, 4};
@@ -329,8 +376,9 @@ private slots:
 
     // An exercise file found whatever the case of its name keeps its
     // column; a deleted one loses it, its results going to the others.
-    // Without a list file the pupils are offered the whole folder, and so
-    // are the columns; without a roster there is no row.
+    // Without a list file the pupils are offered the whole folder in title
+    // order (not the files' names' order), and so are the columns; without a
+    // roster there is no row.
     void missingFiles()
     {
         AppliTemporaire a;
@@ -344,8 +392,12 @@ private slots:
         QCOMPARE(texte_cellule(a.etat, sans, 0, 3), u"2 ex. ×2"_qs);
         QVERIFY(QFile::remove(fichier_liste_exercices(a.etat, 0)));
         VueClasse v = lire_vue_classe(a.etat, 0);
-        QCOMPARE(v.colonnes.size(), 4); // the three files left, the others
-        QCOMPARE(v.colonnes[0].entree, entree_exercice(u"Les animaux", u"ANIMAUX.TRO"));
+        QStringList colonnes;
+        for (const ColonneClasse &c : std::as_const(v.colonnes))
+            colonnes << c.entree;
+        QCOMPARE(colonnes, (QStringList{entree_exercice(u"Conjugaison", u"CONJ1.TRO"),
+                                        entree_exercice(u"Conjugaison", u"CONJ2.TRO"),
+                                        entree_exercice(u"Les animaux", u"ANIMAUX.TRO"), QString()}));
         QVERIFY(QFile::remove(fichier_liste_eleves(a.etat, 0)));
         v = lire_vue_classe(a.etat, 0);
         QVERIFY(v.eleves.isEmpty());
@@ -363,10 +415,11 @@ private slots:
                                    "Adam;;;;;\r\n"
                                    "\xC3\x89lodie;6/6 \xC3\x97" "1;6/6 \xC3\x97" "1;;10/10 \xC3\x97" "2 ?;\r\n"
                                    "bruno;;;;4/10 \xC3\x97" "1 \xC3\x98;\r\n"
-                                   "\"Chlo\xC3\xA9; \"\"C\"\"\";;;;6/10 \xC3\x97" "1 \xC3\x98;2 ex. \xC3\x97" "2\r\n"
+                                   "\"Chlo\xC3\xA9; \"\"C\"\"\";;;;6/10 \xC3\x97" "1 \xC3\x98;2 ex. \xC3\x97" "2 \xC3\x98\r\n"
                                    "Classe;2 \xC2\xB7 m\xC3\xA9" "d. 92 %;2 \xC2\xB7 m\xC3\xA9" "d. 92 %;"
                                    "1 \xC2\xB7 m\xC3\xA9" "d. 100 %;4 \xC2\xB7 m\xC3\xA9" "d. 80 %;2 \xC3\xA9l\xC3\xA8ve(s)\r\n";
-        QCOMPARE(csv_classe(a.etat, lire_vue_classe(a.etat, 0)), attendu);
+        const VueClasse v = lire_vue_classe(a.etat, 0);
+        QCOMPARE(csv_classe(a.etat, v, ordre_eleves(v, kTriClasse, true)), attendu);
     }
 
     // A text that starts like a formula is quoted behind "'", both as a
@@ -394,7 +447,7 @@ private slots:
         fiches[0].nom = texte;
         const VueClasse vue = construire_vue_classe(fiches, {entree_exercice(texte, u"A.TRO")},
                                                     [](int) { return QStringList(); });
-        const QByteArray csv = csv_classe(a.etat, vue);
+        const QByteArray csv = csv_classe(a.etat, vue, {0});
         const QByteArray attendu = "\xEF\xBB\xBF" + a.etat.libelle(932).toUtf8() + ';' + titre + ';'
                                    + a.etat.libelle(933).toUtf8() + "\r\n" + nom + ";;\r\n";
         QCOMPARE(csv.left(attendu.size()), attendu);
@@ -417,7 +470,8 @@ private slots:
         QFETCH(bool, hostile);
         AppliTemporaire a;
         ecrire_classe_exemple(a.etat);
-        const QByteArray csv = csv_classe(a.etat, hostile ? vue_hostile() : lire_vue_classe(a.etat, 0));
+        const VueClasse vue = hostile ? vue_hostile() : lire_vue_classe(a.etat, 0);
+        const QByteArray csv = csv_classe(a.etat, vue, ordre_eleves(vue, kTriClasse, true));
         QTemporaryDir d;
         ecrire(d.filePath("classe.csv"), csv);
         const auto lancer = [&](const QStringList &arguments) {
@@ -445,17 +499,21 @@ private slots:
         QCOMPARE(cellules_csv(csv).size(), 7);
     }
 
-    // The RTF: prologue, one table per seven columns, names protected.
+    // The RTF: prologue, one table per seven columns, names protected, the
+    // heading row alone repeated on each page.
     void rtfTable()
     {
         AppliTemporaire a;
         ecrire_classe_exemple(a.etat);
         a.etat.nom_groupe = u"CM1 {a}"_qs;
-        const QByteArray rtf = rtf_classe(a.etat, lire_vue_classe(a.etat, 0));
+        const VueClasse v = lire_vue_classe(a.etat, 0);
+        const QByteArray rtf = rtf_classe(a.etat, v, ordre_eleves(v, kTriClasse, true));
         QVERIFY(rtf.startsWith(toCp1252(prologue_rtf()) + "\r\n"));
         QVERIFY(rtf.endsWith("}\r\n"));
         QVERIFY(!rtf.contains("{a}"));
         QCOMPARE(rtf.count("\\row"), 7); // heading, five pupils, the last row
+        QCOMPARE(rtf.count("\\trhdr"), 1);
+        QVERIFY(rtf.indexOf("\\trhdr") < rtf.indexOf("\\row"));
         QVERIFY(rtf.contains("\\cell 10/10 \xd7" "2 ?\\cell"));
         QVERIFY(rtf.contains("2 lignes illisibles"));
         QCOMPARE(rtf.count('{') - rtf.count("\\{"), rtf.count('}') - rtf.count("\\}"));
