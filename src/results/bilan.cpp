@@ -12,6 +12,7 @@
 #include "platform/palette.h"
 #include "platform/twips.h"
 #include "results/tri.h"
+#include "results/vue_classe.h"
 
 #include <QApplication>
 #include <QKeyEvent>
