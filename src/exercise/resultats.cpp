@@ -60,7 +60,7 @@ QString ligne_resultat(const Resultat &r)
     return cadrer_gauche(r.date, kLargeurDate) + u'|' + colonnes_resultat(r);
 }
 
-std::optional<Resultat> lire_ligne_resultat(QStringView ligne)
+std::optional<Comptes> lire_comptes(QStringView ligne)
 {
     if (ligne.size() != kLargeurResultat)
         return std::nullopt;
@@ -68,7 +68,7 @@ std::optional<Resultat> lire_ligne_resultat(QStringView ligne)
         if (ligne[c.debut + c.largeur] != u'|')
             return std::nullopt;
     }
-    Resultat r;
+    Comptes r;
     int *nombres[5] = {&r.trous, &r.justes, &r.aides, &r.erreurs, &r.secondes};
     for (int k = 0; k < 5; ++k) {
         const Champ &c = kChampsResultat[size_t(k) + 2];
@@ -78,6 +78,20 @@ std::optional<Resultat> lire_ligne_resultat(QStringView ligne)
     }
     if (r.trous == 0 || r.justes > r.trous)
         return std::nullopt;
+    return r;
+}
+
+std::optional<Resultat> lire_ligne_resultat(QStringView ligne)
+{
+    const std::optional<Comptes> c = lire_comptes(ligne);
+    if (!c)
+        return std::nullopt;
+    Resultat r;
+    r.trous = c->trous;
+    r.justes = c->justes;
+    r.aides = c->aides;
+    r.erreurs = c->erreurs;
+    r.secondes = c->secondes;
     r.date = ligne.first(kLargeurDate).toString();
     const Champ &titre = kChampsResultat[1];
     QStringView t = ligne.sliced(titre.debut, titre.largeur);

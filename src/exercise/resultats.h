@@ -47,10 +47,16 @@ inline constexpr int kLargeurResultat = kChampsResultat.back().debut + kLargeurN
 static_assert(kLargeurResultat == 80);
 
 QString ligne_resultat(const Resultat &r);
-// A result line read back; nothing when it is damaged: not 80 characters, a
-// bar missing, a count that is not spaces then digits, no gaps, or more
-// right answers than gaps (no exercise writes such a line). The title
-// without its trailing spaces.
+// The five counts of a result line; nothing when the line is damaged: not
+// 80 characters, a bar missing, a count that is not spaces then digits, no
+// gaps, or more right answers than gaps (no exercise writes such a line).
+// Every reader of result lines checks them here.
+struct Comptes {
+    int trous = 0, justes = 0, aides = 0, erreurs = 0, secondes = 0;
+};
+std::optional<Comptes> lire_comptes(QStringView ligne);
+// The whole line read back, as lire_comptes judges it; the title without
+// its trailing spaces.
 std::optional<Resultat> lire_ligne_resultat(QStringView ligne);
 
 // The four lines of a journal entry, each ended by CR LF. Names, the group

@@ -1,6 +1,5 @@
 #include "results/resultats_classe.h"
 
-#include "editor/ouvre.h"
 #include "foundation/attente_ui.h"
 #include "foundation/c_fic.h"
 #include "foundation/c_fic_ui.h"

@@ -24,29 +24,6 @@
 namespace velm {
 namespace {
 
-// Start columns (from 0) of the five counts of a result line.
-constexpr int kNombres[5] = {55, 60, 65, 70, 75};
-
-// A count as cadrer_droite writes it: spaces, then decimal digits; -1 for
-// anything else. By hand: the library's number parser costs more than the
-// rest of reading a line.
-int compte(QStringView champ)
-{
-    qsizetype i = 0;
-    while (i < champ.size() && champ[i] == u' ')
-        ++i;
-    if (i == champ.size())
-        return -1;
-    int n = 0;
-    for (; i < champ.size(); ++i) {
-        const char16_t c = champ[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        n = n * 10 + (c - u'0');
-    }
-    return n;
-}
-
 QStringView sans_fin_blanche(QStringView t)
 {
     // A title is padded to 45 columns, mostly spaces: four at a time.
@@ -153,7 +130,8 @@ QList<int> EleveClasse::essais_de(int colonne) const
 
 QStringView Essai::titre() const
 {
-    return sans_fin_blanche(QStringView(ligne).mid(9, 45));
+    const Champ &titre = kChampsResultat[1];
+    return sans_fin_blanche(QStringView(ligne).sliced(titre.debut, titre.largeur));
 }
 
 QDate Essai::jour() const
@@ -170,22 +148,15 @@ QDate Essai::jour() const
 
 std::optional<Essai> lire_essai(QString ligne)
 {
-    const QStringView l(ligne);
-    if (l.size() != 80 || l[8] != u'|' || l[54] != u'|')
+    const std::optional<Comptes> c = lire_comptes(ligne);
+    if (!c)
         return std::nullopt;
     Essai e;
-    int *champs[5] = {&e.trous, &e.justes, &e.aides, &e.erreurs, &e.secondes};
-    for (int i = 0; i < 5; ++i) {
-        if (l[kNombres[i] + 4] != u'|')
-            return std::nullopt;
-        *champs[i] = compte(l.sliced(kNombres[i], 4));
-        if (*champs[i] < 0)
-            return std::nullopt;
-    }
-    // No exercise has no gaps, nor more right answers than gaps: such a line
-    // was not written by an exercise, and its score would swamp the medians.
-    if (e.trous == 0 || e.justes > e.trous)
-        return std::nullopt;
+    e.trous = c->trous;
+    e.justes = c->justes;
+    e.aides = c->aides;
+    e.erreurs = c->erreurs;
+    e.secondes = c->secondes;
     e.ligne = std::move(ligne);
     return e;
 }

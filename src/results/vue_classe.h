@@ -9,9 +9,11 @@
 // stores it) is the same. Two exercises of the list with the same title cannot
 // be told apart, so both columns show the same attempts and are marked
 // ambiguous. Lines whose title is in no entry go to the last column.
+#include "exercise/resultats.h"
 #include "groups/liste_eleves.h"
 
 #include <QByteArray>
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -31,7 +33,7 @@ struct Essai {
     QString ligne;
     int trous = 0, justes = 0, aides = 0, erreurs = 0, secondes = 0;
 
-    QStringView date() const { return QStringView(ligne).left(8); } // "yy-mm-dd"
+    QStringView date() const { return QStringView(ligne).left(kLargeurDate); } // "yy-mm-dd"
     QStringView titre() const;                                     // without trailing spaces
     // Right answers over gaps, 0 to 1.
     double score() const { return double(justes) / trous; }

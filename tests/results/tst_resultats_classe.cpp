@@ -5,7 +5,6 @@
 #include "commun/classe.h"
 #include "commun/fichiers.h"
 #include "commun/modal.h"
-#include "editor/ouvre.h"
 #include "foundation/c_fic.h"
 #include "foundation/label_bouton.h"
 #include "groups/reglages.h"
