@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results window's work:
 // - tri_tas on 100,000 result lines against std::sort in descending order on
 //   the same keys;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Caption lookups against a plain hash of the same texts.
 #include "foundation/scaption1.h"
 #include "ratio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class overview: opening it on 44 pupils of 500 result lines each, with
 // 200 exercises in the list, up to its first paint, against bare Qt doing the
 // same visible work: the same 44 files read with the result reader, then a

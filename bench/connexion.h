@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pupil's sign-in on the main window, timed from the second click on the
 // name to the exercise list window shown; closing it and showing the grid

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole start as a user feels it, against a minimal Qt Widgets program
 # showing one label, in a private Xvfb, timed two ways:
 # - its length: from launch to the welcome window's first paint, when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's first paint on a 3840×2160 screen at the scale chosen
 // for it, against the same on 1280×1024, offscreen: a larger screen costs
 // more pixels, but not more than half as much time again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor and its import dialog, from construction to first paint,
 // offscreen:
 // - the editor in edit mode on a 1 MB exercise file, against a bare window

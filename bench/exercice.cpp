@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a 1 MB exercise against reading its lines alone.
 #include "exercise/exercice.h"
 #include "foundation/scaption1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder of exercise files for the benchmarks that list one.
 #include "exercise/exercice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sign-in and change of group in the main window, offscreen:
 // - the second click on a name of a group without an exercise list, on a
 //   folder of 2,000 exercises, up to the list window shown, against reading

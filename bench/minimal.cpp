@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of a start: a Qt Widgets program showing one label, which ends
 // once the label's first paint has reached the display server, as the
 // benchmark build of the program does at its welcome window. Arguments:

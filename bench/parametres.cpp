@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group settings window's work, offscreen:
 // - the window opened on a folder of 2,000 exercises, 1,000 of them in the
 //   group's list, up to its first paint, against reading the first lines of

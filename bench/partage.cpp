@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pupil's sign-in on a folder of 2,000 exercises kept on a network share
 // (sshfs on loopback, mounted by the caller at VELM_PARTAGE_A) against the
 // same on a local folder, in one run: the second click on a name up to the

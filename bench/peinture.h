@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shows a window and returns once it has been painted: the end of a window
 // benchmark's iteration.

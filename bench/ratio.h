@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs Google Benchmark and prints, for each pair, the ratio of the measured
 // case to its baseline in the same run, with the goal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window from construction (the group set-up included) to its
 // first paint, against a bare frameless window holding the same widgets,
 // offscreen.

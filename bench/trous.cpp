@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exercise window from construction to its first paint, offscreen:
 // - on 201 gaps and 20 KB of text, against a bare window holding as many
 //   plain labels and line edits at fixed places;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue reader on any bytes: never crashes, keeps its entries sorted
 // and finds what it holds.
 #include "foundation/scaption1.h"

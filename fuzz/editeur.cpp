@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's reader on any bytes, as DOS text or not: never crashes, its
 // marks always name menu items, and what it loaded saves and loads back the
 // same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exercise reader on any bytes: never crashes, and every gap it hands to
 // the window lies inside the text, in order, within the limit; an exercise
 // the window accepts lays out one box per gap.

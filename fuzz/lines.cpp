@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line reader on any bytes: every byte but the line ends comes back, in
 // order, and no line holds a CR.
 #include "platform/lines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exercise list reader on any bytes: options are single digits, and only
 // entries standing for a bare file name are kept.
 #include "foundation/c_fic.h"

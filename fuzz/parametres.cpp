@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group settings reader on any bytes: what it reads, written back by the
 // writer, reads the same.
 #include "foundation/etat_partage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result file reader and the heap sort on any bytes: every column sorts
 // into descending order without losing or adding a line, and the lines
 // written back read the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The roster reader on any bytes: 44 records, names and passwords trimmed and
 // within their fields, and each record written back reads the same.
 #include "groups/liste_eleves.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class overview on any result file: every line is either an attempt or
 // counted as damaged, every attempt lands in exactly the cells of its title,
 // and the CSV and RTF are made without a fault.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wave reader on any bytes: a wave it accepts has a playable format and
 // samples taken from the data, never beyond it.
 #include "platform/wave.h"

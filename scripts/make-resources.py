@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Regenerate VELM's bitmap and sound resources.
 
 Run from the repository root:  python3 scripts/make-resources.py

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exercise editor: a title, the text with its gaps, a help text and the
 // display options of one exercise file, written, opened, imported from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Folder editor/: the exercise editor's windows and dialogs. They call the
 // core (exercise files, file helpers) and foundation/.

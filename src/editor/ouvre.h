@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's open and import dialog: one file anywhere on the computer, by
 // volume, folder and name pattern, and whether its text is DOS text to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the words and the gap boxes of an exercise text go on the exercise
 // panel, in twips; the window only creates the labels and boxes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Folder exercise/: the exercise file, its layout, a game's verdicts, the
 // exercise window, the result line and the results journal. It calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a pupil has done in one exercise: the verdict of each gap and the
 // counters of the score bar. The exercise window shows it and records its

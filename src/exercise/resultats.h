@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Result files and the results journal BILAN.RTF: the 80-character line of
 // a finished exercise, the pupil's result file (its name, reading, writing,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cloze exercise window: the text laid out with a box in place of each
 // gap, the score bar, the clock, check, help, give up and quit, which records

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What screen readers read of the widgets we paint ourselves: a label that
 // works as a button is a push button with a press action, a label that opens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/aide.h"
 
 #include "foundation/etat_partage.h"

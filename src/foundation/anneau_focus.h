@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The focus ring: once a key has been pressed, the control that has the
 // focus is framed by a ring two pixels wide, black or white, whichever stands

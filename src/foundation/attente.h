@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Results and journal lines that the share cannot take now (a lock held too
 // long, a share gone, a full disk) wait in a file of the user's own, outside

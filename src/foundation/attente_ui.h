@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Waiting on the share without freezing the window. A lock held by another
 // computer can hold a write for seconds, a share that does not answer far

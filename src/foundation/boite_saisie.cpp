@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/boite_saisie.h"
 
 #include "foundation/etat_partage.h"

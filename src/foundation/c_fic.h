@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File and folder probes. None of them reports anything: each answers with
 // its result. Paths may use "/" or "\"; the program builds them with "/".

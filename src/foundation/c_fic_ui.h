@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file helpers that need the desktop: list selections and opening a
 // document in its associated program.

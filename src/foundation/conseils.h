@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hint line of a window: moving the mouse over a control shows that
 // control's caption in the window's Etiqu_conseil; over a background listed

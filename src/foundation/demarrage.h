@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The part of start-up that needs no window: folder paths, the caption
 // catalogue, the settings and the data folders.

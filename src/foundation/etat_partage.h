@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Folder foundation/: the shared state, the caption catalogue and the text
 // and file helpers (core), and the prompts, messages, hint lines and drawn

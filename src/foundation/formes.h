@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawn decorations: framed rectangles and straight lines, placed in twips in
 // their parent's coordinates. They never take the mouse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small text services shared by the windows: fixed-width columns, character
 // removal, RTF protection and the scrambling of stored passwords.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The prompts, the sound, the hourglass and the window furniture shared by
 // the windows: the full-screen panel, the shadowed title, dialog centring.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installation's master password, which opens every group. velm.ini keeps
 // it as a salted Argon2 hash (key master_password_hash); an older

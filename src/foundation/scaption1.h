@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The caption catalogue: every text the program shows, and a few names it
 // uses as data, by number. Loaded once at start-up from the catalogue files

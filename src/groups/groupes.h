@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The groups: one class roster file GROUPEnn.DAT each in the groups folder.
 // A group's number comes from its file's name, so a folder where files were

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two printed reports of the group settings window, as the RTF bytes
 // handed to the desktop: the list of exercises, and the full text of chosen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The class roster file of a group: 44 records of 18 bytes, one per slot of
 // the name grid, a 15-character name and a 3-character pupil password.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The group settings window: the current group's name, passwords and
 // options, the exercises offered to it, and the bank of exercises itself

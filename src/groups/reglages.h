@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Folder groups/: a group's data (its roster, the group list, its settings
 // and exercise list files) and the group settings window. It calls editor/,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Folder platform/: what the program takes from the operating system, written
 // here once: code pages, the line reader, file names found without regard to

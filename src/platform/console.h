@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a secret typed at a terminal, without showing it.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File names found as Windows finds them: without regard to case. Every open,
 // probe, delete and listing goes through here, so a file written as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one line reader for every text file of the program. Files are opened
 // without QIODevice::Text: a line ends at CR LF or at a lone CR, a lone LF

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hands a document or a web address to the program the desktop associates
 // with it, never through a shell. Tests replace the opener to record calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours and fonts as the windows name them: the 16 colours of the standard
 // palette by index, &H00BBGGRR& values, Windows font names, Wingdings glyphs.

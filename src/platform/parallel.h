@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Work on many files at once: on a share each file waits for the server,
 // and on a local disk the cores share the decoding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The accounts of a class computer share the rosters and results through a
 // common group: what the program creates, the group reads and writes, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Durable writes: what has been written reaches the disk before the program
 // says it is recorded, so a power cut right after cannot take it back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Places and sizes are given in twips, 1/1440 inch; Qt works in device
 // independent pixels of 1/96 inch, so 15 twips make one pixel at the scale

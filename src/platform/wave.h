@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small reader of PCM wave files, enough for the program's own sounds.
 #include <QByteArray>

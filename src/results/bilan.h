@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Folder results/: the results window, its sorting, the daily summary and
 // the class overview. It calls groups/ (rosters, lists), editor/, exercise/

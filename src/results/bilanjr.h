@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The daily summary, offered when the program is quit while a results
 // journal exists: view it and erase it, view it, do nothing, or erase it.

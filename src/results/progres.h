@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One pupil's progress as a chart: each attempt's score at its date, its
 // mark telling a plain success, a success with help and a give-up apart by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/resultats_classe.h"
 
 #include "foundation/attente_ui.h"

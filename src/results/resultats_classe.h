@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results of the whole group in one grid: a row per pupil, a column per
 // exercise of the group's list, the class's counts and medians in the last

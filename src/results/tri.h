@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The result lines of a pupil as the results window sorts them.
 #include "exercise/resultats.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/vue_classe.h"
 
 #include "exercise/resultats.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results of a whole group at a glance: pupils (rows, roster order) by
 // exercises of the group's list (columns, list order), each cell the pupil's

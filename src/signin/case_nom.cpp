@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "signin/case_nom.h"
 
 #include "foundation/label_bouton.h"

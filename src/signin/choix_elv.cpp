@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "signin/choix_elv.h"
 
 #include "exercise/exercice.h"

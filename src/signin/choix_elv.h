@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Folder signin/: the main window, the welcome window and the exercise list
 // window. The top of the program: it calls every other folder, and none

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The states of a slot of the name grid, the colours each is painted in and
 // the hint each gives. The main window keeps a slot's state and decides from

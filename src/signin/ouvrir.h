@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exercise list window: the exercises offered to the pupil's group.
 #include "groups/reglages.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader finds: walks every window of the running program
 through AT-SPI, reaching each the way a blind user would, by the actions the
 tree offers. Fails on an unnamed control, a window without a title, or a

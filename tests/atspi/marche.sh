@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts VELM as a screen reader meets it: a fresh copy of the program on a
 # private display, in its own session bus with the accessibility bus, Qt's
 # bridge switched on; then marche.py walks every window through AT-SPI.

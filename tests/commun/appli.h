@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A temporary installation: the shipped resource folder copied into an
 // application folder inside a fresh temporary folder, prepared as at start-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A group's files for the class overview: roster, exercise list, exercise
 // files and result files, written into a temporary installation.

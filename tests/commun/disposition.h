@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layout checker: what a table of places cannot see. Every visible
 // control of one of our windows lies inside its parent, shows its caption

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A long exercise: 201 gaps in about 20 KB of French prose, with help, every
 // language of the palette and the largest bold font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers modal windows in window tests: waits until one is shown, then hands
 // it to the given function. The function should close the window first and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "exercise/disposition.h"
 #include "exercise/exercice.h"
 #include "exercise/partie.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What screen readers and keyboard users find in every window: the tree as
 // Qt's AT-SPI bridge reads it, checked in-process through QAccessible, the
 // keys of the label buttons and the focus ring.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "commun/appli.h"
 #include "commun/disposition.h"
 #include "commun/fichiers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run by the package test, as an ordinary account of the group velm, against
 // the installed program's folders: what a teacher's account does through the
 // program's own readers and writers. Skipped unless VELM_INSTALLE names the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One language's catalogue pair, the one the locale chooses: every shipped
 // language runs this suite once (tests/CMakeLists.txt), and so does a
 // language a teacher adds. The pair is complete, keeps the captions that name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The roster file and the group list, on real files in a temporary folder.
 #include "commun/appli.h"
 #include "commun/fichiers.h"

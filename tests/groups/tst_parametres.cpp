@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group settings window in the real window and from the main window, on
 // a temporary application folder, checking every file byte for byte.
 #include "commun/appli.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group settings file and the exercise list file, byte for byte, and
 // what the readers make of them.
 #include "commun/appli.h"

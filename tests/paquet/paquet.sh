@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package as the distribution would and checks what a
 # classroom computer relies on: its layout, its control fields and scripts,
 # lintian's verdict; then, where dpkg may install it (as root, with no velm

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound through a real sound server: a private PulseAudio with a null sink,
 // whose monitor is recorded, so that what was played can be measured.
 #include "platform/sound.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results window and the daily summary in the real windows, on a
 // temporary application folder, checking every file byte for byte.
 #include "commun/appli.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One results folder shared by several running copies, as on a school's file
 // server: locks beside the files, an erase that keeps what others appended,
 // writers against an eraser. Each check runs on a local folder and, when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class overview window: reached from the main window only behind the
 // group's confirmation, sorted, a cell's attempts, the chart, the CSV and
 // the print, with the mouse and with the keyboard alone.

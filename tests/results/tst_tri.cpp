@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heap sort of result lines, the journal section and the closed copy.
 #include "commun/appli.h"
 #include "commun/fichiers.h"

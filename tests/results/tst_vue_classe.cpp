@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class overview as a value: cells, the last row, the order of the rows,
 // and its CSV and RTF, from a small group written to disk.
 #include "commun/appli.h"

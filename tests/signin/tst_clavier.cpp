@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole roads without a mouse: every key goes to the widget that has the
 // keyboard focus (or to the open menu), as a keyboard sends it, and the files
 // written are those the mouse road writes.

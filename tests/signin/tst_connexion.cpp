@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pupil's road and the teacher's roster commands in the real main
 // window, on a temporary application folder, checking the files it writes.
 #include "commun/appli.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows on today's screens: run once per screen (CTest hands the
 // offscreen platform a screen of 1024×768, 1920×1080, 3840×2160, and
 // 1024×768 at a desktop scale of 200 %). The scale chosen for the screen
