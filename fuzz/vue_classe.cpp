@@ -41,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (places != v.eleves[0].essais.size() + doubles)
         std::abort();
     const velm::EtatPartage etat;
-    (void)velm::csv_classe(etat, v);
-    (void)velm::rtf_classe(etat, v);
+    const QList<int> ordre = velm::ordre_eleves(v, v.colonnes.isEmpty() ? -1 : 0, false);
+    (void)velm::csv_classe(etat, v, ordre);
+    (void)velm::rtf_classe(etat, v, ordre);
     (void)velm::progres_eleve_points(v.eleves[0]);
     return 0;
 }
