@@ -57,10 +57,6 @@ Choix_elv::Choix_elv(EtatPartage &etat) : QWidget(nullptr, Qt::FramelessWindowHi
 {
     setObjectName(QStringLiteral("Choix_elv"));
     setWindowTitle(etat.libelle(800));
-    lecture_en_avance_ = new QTimer(this);
-    lecture_en_avance_->setSingleShot(true);
-    lecture_en_avance_->setInterval(250);
-    connect(lecture_en_avance_, &QTimer::timeout, this, [this] { titres_.lancer_en_avance(etat_); });
     setBackgroundColor(this, windowGround());
     support_noms = panneau_plein_ecran(this, QStringLiteral("support_noms"), 9435, 5835, 0.6);
     setBackgroundColor(support_noms, qbColor(7));
@@ -327,7 +323,7 @@ void Choix_elv::charger_groupe()
                              return lire_parametres_groupe(f);
                          }));
     actualiser_navigation();
-    lecture_en_avance_->start();
+    titres_.lancer_en_avance(etat_);
 }
 
 void Choix_elv::actualiser_navigation()
@@ -721,11 +717,13 @@ void Choix_elv::connecter_eleve()
     if (entre) {
         support_noms->hide();
         support_titre->hide();
-        // A reading ahead of this first sign-in is waited for, the window
-        // painting; one not started yet is left to the list.
-        lecture_en_avance_->stop();
-        patienter(etat_, this, [this](std::chrono::milliseconds duree) { return titres_.attendre(duree); });
-        titres_.recevoir();
+        // A first sign-in waits for the reading ahead, the window painting;
+        // a later one shows the titles known and the list takes the
+        // reading's when it ends.
+        if (titres_.titres().noms.isEmpty())
+            patienter(etat_, this, [this](std::chrono::milliseconds duree) { return titres_.attendre(duree); });
+        if (titres_.attendre(std::chrono::milliseconds(0)))
+            titres_.recevoir();
         if (const QString nom = ouvrir::choisir(etat_, titres_, this); !nom.isEmpty()) {
             const QString chemin = dossier_exercices(etat_) + u'/' + nom;
             if (fichier_existe(chemin)) {

@@ -11,7 +11,6 @@
 #include "groups/liste_eleves.h"
 #include "signin/ouvrir.h"
 
-#include <QTimer>
 #include <QWidget>
 
 class QComboBox;
@@ -120,10 +119,6 @@ private:
     int montre_ = -1; // the slot that shows its password, -1 when none
     int position_ = -1; // of the current group in groupes_ and Liste_classes
     LectureTitres titres_; // the exercise folder's, kept from one sign-in to the next
-    // Starts the reading ahead once a group has been shown a moment: not
-    // while the window paints for the first time, nor for each group a
-    // teacher passes with the arrows.
-    QTimer *lecture_en_avance_ = nullptr;
 };
 
 } // namespace velm
