@@ -16,6 +16,26 @@
 
 namespace velm {
 
+#ifdef Q_OS_UNIX
+namespace {
+
+// Opens for reading, found without regard to case, without blocking: a pipe
+// planted under a file's name cannot hold the open.
+int openNonBlocking(const QString &path)
+{
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(QFile::encodeName(path).constData(), kFlags);
+    if (fd < 0 && errno == ENOENT) {
+        const QString found = resolveCase(path);
+        if (found != path)
+            fd = ::open(QFile::encodeName(found).constData(), kFlags);
+    }
+    return fd;
+}
+
+} // namespace
+#endif
+
 bool LineReader::next(QByteArrayView &line)
 {
     if (pos_ >= data_.size())
@@ -47,15 +67,8 @@ std::optional<QByteArray> readWholeFile(const QString &path, qint64 limit, ReadR
     ReadRefusal &refusal = why ? *why : ignored;
     refusal = ReadRefusal::Missing;
 #ifdef Q_OS_UNIX
-    // Without blocking, so a pipe planted under a data file's name cannot
-    // hold the open; blocking again for the reads.
-    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::open(QFile::encodeName(path).constData(), kFlags);
-    if (fd < 0 && errno == ENOENT) {
-        const QString found = resolveCase(path);
-        if (found != path)
-            fd = ::open(QFile::encodeName(found).constData(), kFlags);
-    }
+    // Blocking again for the reads once it is known to be a file.
+    const int fd = openNonBlocking(path);
     if (fd < 0)
         return std::nullopt;
     struct Closer {
@@ -118,13 +131,7 @@ std::optional<QByteArray> readFirstLine(const QString &path)
     // close, without the status call and the buffers of QFile. The listing
     // does not probe each name either: a folder fails at the read, and a
     // pipe neither blocks the open nor passes for a file.
-    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::open(QFile::encodeName(path).constData(), kFlags);
-    if (fd < 0 && errno == ENOENT) {
-        const QString found = resolveCase(path);
-        if (found != path)
-            fd = ::open(QFile::encodeName(found).constData(), kFlags);
-    }
+    const int fd = openNonBlocking(path);
     if (fd < 0)
         return std::nullopt;
     const auto read = [fd](char *buffer, qsizetype size) {

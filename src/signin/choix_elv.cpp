@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QWindow>
@@ -194,8 +195,10 @@ void Choix_elv::demarrer(splash &accueil)
     }
     // What the last run could not write, once there is a window to say why
     // it waits on the share.
+    // Most starts have nothing waiting: no thread for them.
     bool de_cote = false;
-    attendre_partage(etat_, this, [&de_cote] { return ecrire_en_attente(&de_cote); });
+    if (QFileInfo::exists(fichier_attente()))
+        attendre_partage(etat_, this, [&de_cote] { return ecrire_en_attente(&de_cote); });
     if (de_cote)
         message(this, etat_.libelle(987).arg(QDir::toNativeSeparators(fichier_attente_abimee())), etat_.libelle(800),
                 Icone::Avertissement);
