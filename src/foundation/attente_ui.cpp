@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -47,6 +48,18 @@ protected:
 };
 
 } // namespace
+
+void lancer_a_cote(std::function<void()> tache)
+{
+    // Calls that hang on a frozen share each hold a thread: never make a
+    // later call wait behind them.
+    static QThreadPool *const reserve = [] {
+        auto *r = new QThreadPool;
+        r->setMaxThreadCount(256);
+        return r;
+    }();
+    reserve->start(std::move(tache));
+}
 
 void patienter(const EtatPartage &etat, QWidget *fenetre,
                const std::function<bool(std::chrono::milliseconds)> &fini)

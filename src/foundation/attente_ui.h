@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
 #include <type_traits>
 
 class QWidget;
@@ -25,17 +26,23 @@ struct EtatPartage;
 void patienter(const EtatPartage &etat, QWidget *fenetre,
                const std::function<bool(std::chrono::milliseconds)> &fini);
 
+// Runs `tache` on one of the threads kept for calls to the share: most
+// calls last microseconds, less than starting a thread of their own.
+void lancer_a_cote(std::function<void()> tache);
+
 // Runs `appel` on another thread and returns its result once it is over.
 // It must touch no widget. It may read the shared state by reference: no
 // input reaches the windows meanwhile, and only their handlers change it.
 template <typename F>
 std::invoke_result_t<F> attendre_partage(const EtatPartage &etat, QWidget *fenetre, F appel)
 {
-    auto tache = std::async(std::launch::async, std::move(appel));
-    patienter(etat, fenetre, [&tache](std::chrono::milliseconds duree) {
-        return tache.wait_for(duree) == std::future_status::ready;
+    auto tache = std::make_shared<std::packaged_task<std::invoke_result_t<F>()>>(std::move(appel));
+    auto resultat = tache->get_future();
+    lancer_a_cote([tache] { (*tache)(); });
+    patienter(etat, fenetre, [&resultat](std::chrono::milliseconds duree) {
+        return resultat.wait_for(duree) == std::future_status::ready;
     });
-    return tache.get();
+    return resultat.get();
 }
 
 } // namespace velm

@@ -12,7 +12,7 @@
 
 namespace velm {
 
-CaseNom::CaseNom(QWidget *parent, const QString &vide) : QLabel(parent), vide_(vide)
+CaseNom::CaseNom(QWidget *parent, const QString &vide) : LabelFocus(parent), vide_(vide)
 {
     installer_accessibilite();
     setFocusPolicy(Qt::TabFocus);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "foundation/accessible.h"
+#include "foundation/label_bouton.h"
 #include "signin/grille.h"
 
 #include <QLabel>
@@ -14,7 +15,7 @@ struct Fiche;
 // pupils themselves are held by the main window. Tab reaches it (a click
 // never takes the focus); Return and Space act as a left click, the menu key
 // and Shift+F10 as a right click.
-class CaseNom final : public QLabel, public BoutonPeint {
+class CaseNom final : public LabelFocus, public BoutonPeint {
     Q_OBJECT
 public:
     // `vide`: what a screen reader reads of an empty slot.
