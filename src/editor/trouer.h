@@ -42,7 +42,7 @@ std::optional<qsizetype> mot_a(const QList<Mot> &mots, qsizetype pos);
 
 struct OptionsRythme {
     int n = 7;                    // one word in n
-    int depuis = 1;               // the first gap is this word, counted from 1
+    int depuis = 7;               // the first gap is this word, counted from 1
     int lettres_min = 3;          // shorter words are passed over
     bool sauter_noms_propres = true;
     bool sauter_nombres = true;
