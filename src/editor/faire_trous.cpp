@@ -18,8 +18,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
-#include <QTextBlock>
+
+#include <algorithm>
 
 namespace velm {
 namespace {
@@ -136,6 +138,7 @@ faire_trous::faire_trous(EtatPartage &etat, const QString &texte, Dictionary *di
     apercu->setPlainText(texte_);
     apercu->installEventFilter(this);
     apercu->viewport()->installEventFilter(this);
+    connect(apercu->verticalScrollBar(), &QScrollBar::valueChanged, this, &faire_trous::peindre);
     auto *etiq_apercu = etiquette(etat.libelle(436), apercu);
     etiq_apercu->setObjectName(QStringLiteral("etiq_apercu"));
     etiq_apercu->setWordWrap(true);
@@ -268,22 +271,41 @@ void faire_trous::actualiser()
 void faire_trous::peindre()
 {
     const QList<bool> pris = choisis();
-    const QTextCharFormat trou = format_marque(Marque::Trou), ambigu = format_marque(Marque::Ambigu);
-    QList<QTextEdit::ExtraSelection> marques;
     int trous = 0, ambigus = 0;
     for (qsizetype i = 0; i < pris.size(); ++i) {
-        const bool a = marques_[i] == Marque::Ambigu && !pris[i];
-        if (!pris[i] && !a)
+        if (pris[i])
+            ++trous;
+        else if (marques_[i] == Marque::Ambigu)
+            ++ambigus;
+    }
+    etiq_compte->setText(etat_.libelle(437).arg(decoupage_.trous_existants + trous).arg(ambigus));
+
+    // Only the words in view are marked: a giant text costs what shows.
+    // Before the first show nothing is in view; the first resize marks it.
+    if (!apercu->isVisible())
+        return;
+    const QWidget *vue = apercu->viewport();
+    const int debut = apercu->cursorForPosition(QPoint(0, 0)).position();
+    // Before its first layout the view answers the whole text; no screen
+    // shows more than this many characters.
+    constexpr int kVisiblesMax = 20000;
+    const int fin = std::min(apercu->cursorForPosition(QPoint(vue->width(), vue->height())).position(),
+                             debut + kVisiblesMax);
+    const QList<Mot> &mots = decoupage_.mots;
+    const QTextCharFormat trou = format_marque(Marque::Trou), ambigu = format_marque(Marque::Ambigu);
+    QList<QTextEdit::ExtraSelection> marques;
+    auto i = qsizetype(std::lower_bound(mots.cbegin(), mots.cend(), debut,
+                                        [](const Mot &m, int p) { return m.debut + m.longueur < p; })
+                       - mots.cbegin());
+    for (; i < mots.size() && mots[i].debut <= fin; ++i) {
+        if (!pris[i] && marques_[i] != Marque::Ambigu)
             continue;
-        (pris[i] ? trous : ambigus)++;
         QTextCursor c(apercu->document());
-        c.setPosition(int(decoupage_.mots[i].debut));
-        c.setPosition(int(decoupage_.mots[i].debut + decoupage_.mots[i].longueur), QTextCursor::KeepAnchor);
+        c.setPosition(int(mots[i].debut));
+        c.setPosition(int(mots[i].debut + mots[i].longueur), QTextCursor::KeepAnchor);
         marques.append({c, pris[i] ? trou : ambigu});
     }
     apercu->setExtraSelections(marques);
-    etiq_compte->setText(
-        etat_.libelle(437).arg(decoupage_.trous_existants + trous).arg(ambigus));
 }
 
 void faire_trous::basculer(qsizetype position)
@@ -302,6 +324,8 @@ bool faire_trous::eventFilter(QObject *objet, QEvent *event)
         basculer(apercu->textCursor().position());
         return true;
     }
+    if (objet == apercu->viewport() && event->type() == QEvent::Resize)
+        peindre();
     if (objet == apercu->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *souris = static_cast<QMouseEvent *>(event);
         // A drag selects text; only a click toggles.
