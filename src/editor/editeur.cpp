@@ -2,6 +2,8 @@
 #include "editor/editeur.h"
 
 #include "editor/enregistrer.h"
+#include "editor/faire_trous.h"
+#include "editor/trouer.h"
 #include "editor/ouvre.h"
 #include "exercise/exercice.h"
 #include "foundation/attente_ui.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTextCursor>
 #include <QTime>
 
 #include <limits>
@@ -198,8 +201,10 @@ Editeur::Editeur(EtatPartage &etat, ModeEditeur mode, const QString &chemin, QWi
     btn_Coller = article(M_Edition, QStringLiteral("btn_Coller"), etat.libelle(363));
     btn_Coller->setShortcut(QKeySequence::Paste);
     btn_importer = article(M_Edition, QStringLiteral("btn_importer"), etat.libelle(364));
+    btn_trous = article(M_Edition, QStringLiteral("btn_trous"), etat.libelle(410));
+    btn_trous->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     // The shortcuts are the window's; the menu's enabled states govern them.
-    addActions({btn_couper, Btn_Copier, btn_Coller});
+    addActions({btn_couper, Btn_Copier, btn_Coller, btn_trous});
 
     M_Police = barre_menus->addMenu(QString());
     M_Police->setObjectName(QStringLiteral("M_Police"));
@@ -247,6 +252,7 @@ Editeur::Editeur(EtatPartage &etat, ModeEditeur mode, const QString &chemin, QWi
     connect(Btn_Copier, &QAction::triggered, this, [this] { copier(false); });
     connect(btn_Coller, &QAction::triggered, this, &Editeur::coller);
     connect(btn_importer, &QAction::triggered, this, &Editeur::inserer_fichier);
+    connect(btn_trous, &QAction::triggered, this, &Editeur::faire_des_trous);
 
     setWindowTitle(etat.libelle(330));
     Etiqu_titre->setText(etat.libelle(335));
@@ -272,6 +278,7 @@ Editeur::Editeur(EtatPartage &etat, ModeEditeur mode, const QString &chemin, QWi
         Etiqu_explic->setText(u'\n' + etat.libelle(872));
         M_Edition->menuAction()->setVisible(false);
         M_Police->menuAction()->setVisible(false);
+        btn_trous->setEnabled(false);
         for (QAction *a : {btn_Nouveau, btn_ouvrir, btn_import, Btn_Enregistrer, Btn_Enregistrersous, m_t1, m_t2})
             a->setVisible(false);
         legender(332);
@@ -547,6 +554,27 @@ void Editeur::preparer_edition()
     const QMimeData *presse_papiers = QGuiApplication::clipboard()->mimeData();
     btn_Coller->setEnabled(actif && presse_papiers && presse_papiers->hasText());
     btn_importer->setEnabled(actif);
+}
+
+void Editeur::faire_des_trous()
+{
+    const QString langue = langue_dictionnaire(options_.langues, etat_.langue);
+    if (langue_ouverte_ != langue) {
+        Sablier sablier;
+        dictionnaire_ = openDictionary(langue);
+        langue_ouverte_ = langue;
+    }
+    QString texte = Saisie_exo->texte();
+    texte.replace(kCrLf, QStringLiteral("\n")); // one character a line break, as in the text box
+    faire_trous dialogue(etat_, texte, dictionnaire_.get(), this);
+    if (dialogue.exec() != QDialog::Accepted || dialogue.resultat() == texte)
+        return;
+    // One edit block: Ctrl+Z takes every gap back at once.
+    QTextCursor c(Saisie_exo->document());
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.insertText(dialogue.resultat());
+    c.endEditBlock();
 }
 
 void Editeur::copier(bool couper)

@@ -5,9 +5,11 @@
 // text file or only looked at.
 #include "editor/ouvre.h"
 #include "exercise/exercice.h"
+#include "platform/spelling.h"
 
 #include <QDialog>
 
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -55,7 +57,7 @@ public:
     QAction *btn_Nouveau, *btn_ouvrir, *btn_import, *m_t1, *Btn_Enregistrer, *Btn_Enregistrersous, *m_t2,
         *btn_Quitter;
     QMenu *M_Edition;
-    QAction *btn_couper, *Btn_Copier, *m_t3, *btn_Coller, *btn_importer;
+    QAction *btn_couper, *Btn_Copier, *m_t3, *btn_Coller, *btn_importer, *btn_trous;
     QMenu *M_Police;
     QAction *btn_police[3], *mc, *btn_gras, *mb, *btn_taille[3], *m_t4, *btn_allemand, *btn_espagnol,
         *btn_francais;
@@ -68,6 +70,8 @@ public:
     // Writes the exercise to that file; false, with a message, when it fails.
     bool enregistrer_vers(const QString &chemin);
     void enregistrer_sous();
+    // Opens the gap dialog over the text; its gaps go in as one undo step.
+    void faire_des_trous();
     void quitter();
     // Loads an exercise file over what the window shows; `convertir` reads
     // it as DOS text. A file that cannot be read changes nothing.
@@ -107,6 +111,9 @@ private:
     const ModeEditeur mode_;
     QString chemin_;
     ExerciceEdite options_; // the marks: font, bold, size, languages
+    // Opened at the first use and kept while its language stays.
+    std::unique_ptr<Dictionary> dictionnaire_;
+    std::optional<QString> langue_ouverte_;
 };
 
 } // namespace velm

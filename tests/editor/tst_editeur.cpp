@@ -167,12 +167,13 @@ private slots:
         };
         const auto c = [&t](int n) { return t.libelle(n); };
         QCOMPARE(legendes(e.Menu_Fichier), (QStringList{c(350), c(351), c(356), c(355), "-", c(352), c(353), "-", c(354)}));
-        QCOMPARE(legendes(e.M_Edition), (QStringList{c(360), c(361), c(362), "-", c(363), c(364)}));
+        QCOMPARE(legendes(e.M_Edition), (QStringList{c(360), c(361), c(362), "-", c(363), c(364), c(410)}));
         QCOMPARE(legendes(e.M_Police), (QStringList{c(370), c(377) + "*", c(378), c(379), "-", c(380) + "*", "-",
                                                     c(371), c(372) + "*", c(373), "-", c(374), c(375), c(376)}));
         QCOMPARE(e.btn_couper->shortcut(), QKeySequence(QKeySequence::Cut));
         QCOMPARE(e.Btn_Copier->shortcut(), QKeySequence(QKeySequence::Copy));
         QCOMPARE(e.btn_Coller->shortcut(), QKeySequence(QKeySequence::Paste));
+        QCOMPARE(e.btn_trous->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
         QCOMPARE(palette(e), QString());
         QVERIFY(!e.saisie_aide->isVisibleTo(&e));
         QCOMPARE(e.Saisie_exo->font().family(), windowsFont(c(377), 9.75).family());
