@@ -52,8 +52,8 @@ public:
     QCheckBox *coche_aide;
 
     QMenu *Menu_Fichier;
-    QAction *btn_Nouveau, *btn_ouvrir, *btn_import, *m_t1, *Btn_Enregistrer, *Btn_Enregistrersous, *m_t2,
-        *btn_Quitter;
+    QAction *btn_Nouveau, *btn_ouvrir, *btn_import, *m_t1, *Btn_Enregistrer, *Btn_Enregistrersous, *btn_feuille,
+        *m_t2, *btn_Quitter;
     QMenu *M_Edition;
     QAction *btn_couper, *Btn_Copier, *m_t3, *btn_Coller, *btn_importer;
     QMenu *M_Police;
@@ -69,6 +69,8 @@ public:
     bool enregistrer_vers(const QString &chemin);
     void enregistrer_sous();
     void quitter();
+    // A worksheet of the exercise as the window shows it, saved or not.
+    void imprimer_feuille();
     // Loads an exercise file over what the window shows; `convertir` reads
     // it as DOS text. A file that cannot be read changes nothing.
     void charger_exercice(const QString &chemin, bool convertir);
