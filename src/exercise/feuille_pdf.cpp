@@ -53,13 +53,14 @@ public:
         const QTextCharFormat texte = caracteres(f.police, corps);
 
         bloc(paragraphe(1.0, 24), true);
-        // In the first font of the catalogue whatever the exercise's: a
-        // fixed-pitch font would push the date onto a second line.
+        // In the first font of the catalogue and one size whatever the
+        // exercise's: a fixed-pitch font or large print would push the date
+        // onto a second line.
         QString ligne;
         for (const auto &[numero, traits] : {std::pair{459, 28}, {460, 12}, {461, 14}})
             ligne += QString(etat_.libelle(numero)).replace(u' ', kInsecable) + kInsecable + QString(traits, u'_')
                      + QStringLiteral("    ");
-        c_.insertText(ligne.trimmed(), caracteres(etat_.libelle(377), corps - 1));
+        c_.insertText(ligne.trimmed(), caracteres(etat_.libelle(377), 11));
 
         bloc(paragraphe(1.0, 18, Qt::AlignHCenter));
         c_.insertText(f.titre, caracteres(f.police, corps * 1.4, true));
