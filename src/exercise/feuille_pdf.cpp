@@ -12,7 +12,6 @@
 #include <QTextDocument>
 #include <QTextFrame>
 
-#include <cmath>
 
 namespace velm {
 namespace {
@@ -66,11 +65,13 @@ public:
         c_.insertText(f.titre, caracteres(f.police, corps * 1.4, true));
 
         bloc(paragraphe(interligne, 0));
-        const QTextCharFormat numero = caracteres(f.police, corps * 0.75, true);
+        // A blank in the text's own format: a paragraph stays one run of
+        // text to lay out and to draw, however many blanks it holds.
         for (const MorceauFeuille &m : f.morceaux) {
             if (m.numero > 0) {
-                c_.insertText(u'(' + QString::number(m.numero) + u')', numero);
-                c_.insertText(QString(qRound(m.largeur * kTraitsParCaractere), u'_'), texte);
+                c_.insertText(u'(' + QString::number(m.numero) + u')'
+                                  + QString(qRound(m.largeur * kTraitsParCaractere), u'_'),
+                              texte);
                 continue;
             }
             const QStringList lignes = m.texte.split(kCrLf);
@@ -173,14 +174,17 @@ QByteArray pdf_feuilles(const EtatPartage &etat, const QList<Feuille> &feuilles)
         // Laid out on the PDF's own resolution and page, and painted page by
         // page: QTextDocument::print() would lay it out again on a page of
         // its own choosing, with page numbers.
+        // Written whole before the page is set: a paged document lays
+        // itself out again at every insertion.
         QTextDocument doc;
-        doc.documentLayout()->setPaintDevice(&pdf);
+        doc.setUndoRedoEnabled(false);
         doc.setDocumentMargin(0);
-        doc.setPageSize(QSizeF(pdf.width(), pdf.height()));
         Redaction r(doc, etat);
         for (const Feuille &f : feuilles)
             r.feuille(f);
         r.corriges(feuilles);
+        doc.documentLayout()->setPaintDevice(&pdf);
+        doc.setPageSize(QSizeF(pdf.width(), pdf.height()));
 
         QPainter peintre(&pdf);
         const QSizeF page = doc.pageSize();
