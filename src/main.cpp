@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "exercise/feuille_ui.h"
 #include "foundation/anneau_focus.h"
 #include "foundation/demarrage.h"
 #include "foundation/messages.h"
@@ -37,6 +38,16 @@ int main(int argc, char *argv[])
     if (argc == 2 && std::strcmp(argv[1], "--set-master-password") == 0) {
         QCoreApplication app(argc, argv);
         return commande_mot_passe_maitre(QCoreApplication::applicationDirPath() + QStringLiteral("/ressourc/velm.ini"));
+    }
+    // Worksheets from the command line need no display.
+    if (argc >= 2 && std::strcmp(argv[1], "--fiche") == 0) {
+#ifdef Q_OS_LINUX
+        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+            && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+        QGuiApplication app(argc, argv);
+        return commande_feuille(QCoreApplication::applicationDirPath(), QCoreApplication::arguments().mid(2));
     }
 #ifdef Q_OS_LINUX
     // Say plainly what is missing instead of the toolkit's abort.

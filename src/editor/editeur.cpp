@@ -6,6 +6,7 @@
 #include "editor/trouer.h"
 #include "editor/ouvre.h"
 #include "exercise/exercice.h"
+#include "exercise/feuille_ui.h"
 #include "foundation/attente_ui.h"
 #include "foundation/c_fic.h"
 #include "foundation/etat_partage.h"
@@ -188,6 +189,7 @@ Editeur::Editeur(EtatPartage &etat, ModeEditeur mode, const QString &chemin, QWi
     m_t1 = separateur(Menu_Fichier, QStringLiteral("m_t1"));
     Btn_Enregistrer = article(Menu_Fichier, QStringLiteral("Btn_Enregistrer"), etat.libelle(352));
     Btn_Enregistrersous = article(Menu_Fichier, QStringLiteral("Btn_Enregistrersous"), etat.libelle(353));
+    btn_feuille = article(Menu_Fichier, QStringLiteral("btn_feuille"), etat.libelle(450));
     m_t2 = separateur(Menu_Fichier, QStringLiteral("m_t2"));
     btn_Quitter = article(Menu_Fichier, QStringLiteral("btn_Quitter"), etat.libelle(354));
 
@@ -242,10 +244,12 @@ Editeur::Editeur(EtatPartage &etat, ModeEditeur mode, const QString &chemin, QWi
     connect(Btn_Enregistrer, &QAction::triggered, this, &Editeur::enregistrer_exercice);
     connect(Btn_Enregistrersous, &QAction::triggered, this, &Editeur::enregistrer_sous);
     connect(btn_Quitter, &QAction::triggered, this, &Editeur::quitter);
+    connect(btn_feuille, &QAction::triggered, this, &Editeur::imprimer_feuille);
     connect(Menu_Fichier, &QMenu::aboutToShow, this, [this] {
         const bool garder = Saisie_exo->longueur() > 5 && !Saisie_titre->text().isEmpty();
         Btn_Enregistrer->setEnabled(garder);
         Btn_Enregistrersous->setEnabled(garder);
+        btn_feuille->setEnabled(garder);
     });
     connect(M_Edition, &QMenu::aboutToShow, this, &Editeur::preparer_edition);
     connect(btn_couper, &QAction::triggered, this, [this] { copier(true); });
@@ -414,6 +418,18 @@ void Editeur::quitter()
                != QMessageBox::Yes)
         return;
     done(Rejected);
+}
+
+void Editeur::imprimer_feuille()
+{
+    // Read back from the bytes Save would write, by the exercise window's
+    // own reader: the worksheet shows what the pupils would get.
+    const Exercice e = lire_exercice_depuis(octets_exercice(exercice()), etat_.libelles);
+    if (const int refus = refus_exercice(e)) {
+        message(this, etat_.libelle(refus), etat_.libelle(330), Icone::Avertissement);
+        return;
+    }
+    imprimer_feuilles(etat_, {e}, this);
 }
 
 void Editeur::reject()

@@ -54,8 +54,8 @@ public:
     QCheckBox *coche_aide;
 
     QMenu *Menu_Fichier;
-    QAction *btn_Nouveau, *btn_ouvrir, *btn_import, *m_t1, *Btn_Enregistrer, *Btn_Enregistrersous, *m_t2,
-        *btn_Quitter;
+    QAction *btn_Nouveau, *btn_ouvrir, *btn_import, *m_t1, *Btn_Enregistrer, *Btn_Enregistrersous, *btn_feuille,
+        *m_t2, *btn_Quitter;
     QMenu *M_Edition;
     QAction *btn_couper, *Btn_Copier, *m_t3, *btn_Coller, *btn_importer, *btn_trous;
     QMenu *M_Police;
@@ -73,6 +73,8 @@ public:
     // Opens the gap dialog over the text; its gaps go in as one undo step.
     void faire_des_trous();
     void quitter();
+    // A worksheet of the exercise as the window shows it, saved or not.
+    void imprimer_feuille();
     // Loads an exercise file over what the window shows; `convertir` reads
     // it as DOS text. A file that cannot be read changes nothing.
     void charger_exercice(const QString &chemin, bool convertir);

@@ -140,6 +140,23 @@ std::optional<Exercice> lire_exercice(const QString &chemin, const Catalogue &li
     return lire_exercice_depuis(*contenu, libelles);
 }
 
+int refus_exercice(const std::optional<Exercice> &exercice)
+{
+    if (!exercice)
+        return 908;
+    switch (exercice->defaut) {
+    case DefautExercice::TropDeTrous:
+        return 901;
+    case DefautExercice::TrouNonFerme:
+        return 902;
+    case DefautExercice::ReponseAvecChevron:
+        return 903;
+    case DefautExercice::Aucun:
+        break;
+    }
+    return 0;
+}
+
 QByteArray octets_exercice(const ExerciceEdite &x)
 {
     const QString sautLigne = kCrLf;

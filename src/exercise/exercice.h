@@ -70,6 +70,10 @@ Exercice lire_exercice_depuis(QByteArrayView contenu, const Catalogue &libelles)
 // Nothing when the file cannot be read.
 std::optional<Exercice> lire_exercice(const QString &chemin, const Catalogue &libelles);
 
+// Why an exercise read cannot be shown or printed: caption 908 when it
+// could not be read, 901 to 903 for its defects; 0 when it can.
+int refus_exercice(const std::optional<Exercice> &exercice);
+
 // The text size of size item 0, 1 or 2, in points.
 double taille_points(int index);
 

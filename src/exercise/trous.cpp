@@ -99,16 +99,8 @@ void trous::executer(EtatPartage &etat, const QString &chemin, QWidget *parent)
     // window painting and saying so.
     const std::optional<Exercice> exercice =
         attendre_partage(etat, parent, [chemin, libelles = etat.libelles] { return lire_exercice(chemin, libelles); });
-    int refus = 0;
-    if (!exercice)
-        refus = 908;
-    else if (exercice->defaut == DefautExercice::TropDeTrous)
-        refus = 901;
-    else if (exercice->defaut == DefautExercice::TrouNonFerme)
-        refus = 902;
-    else if (exercice->defaut == DefautExercice::ReponseAvecChevron)
-        refus = 903;
-    else if (exercice->trous.isEmpty())
+    int refus = refus_exercice(exercice);
+    if (!refus && exercice->trous.isEmpty())
         refus = 988; // nothing to type: the result would read as damaged
     if (refus) {
         message(parent, etat.libelle(refus), etat.libelle(800), Icone::Avertissement);

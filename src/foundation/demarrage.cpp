@@ -61,7 +61,7 @@ void charger_catalogue(Catalogue &catalogue, const QString &chemin_ressources, c
     catalogue.charger_libelles(dossier + QStringLiteral("MIV.TXT"));
 }
 
-EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_programme)
+void lire_installation(EtatPartage &etat, const QString &dossier_programme)
 {
     etat.chemin_appli = QDir::fromNativeSeparators(dossier_programme);
     if (!etat.chemin_appli.endsWith(u'/'))
@@ -84,6 +84,11 @@ EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_prog
     const double echelle =
         reglages.valeur(u"scale").replace(u',', u'.').toDouble();
     etat.echelle = echelle >= 0.25 && echelle <= 8 ? echelle : 0;
+}
+
+EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_programme)
+{
+    lire_installation(etat, dossier_programme);
 
     const QString groupes = dossier_parent(etat.chemin_appli) + QStringLiteral("_groupes");
     if (!assurer_dossier(groupes))

@@ -31,6 +31,10 @@ QString langue_installation(const QString &chemin_ressources, const Reglages &re
 // folder of its code.
 void charger_catalogue(Catalogue &catalogue, const QString &chemin_ressources, const QString &langue);
 
+// The folder paths, the catalogues and the settings of the program whose
+// folder is given; writes nothing.
+void lire_installation(EtatPartage &etat, const QString &dossier_programme);
+
 // Prepares the shared state for the program whose folder is given. On failure
 // nothing has been written but the folders that could be made.
 EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_programme);

@@ -2,6 +2,7 @@
 #include "groups/parametres.h"
 
 #include "editor/editeur.h"
+#include "exercise/feuille_ui.h"
 #include "foundation/attente_ui.h"
 #include "foundation/c_fic.h"
 #include "foundation/c_fic_ui.h"
@@ -15,6 +16,7 @@
 #include "foundation/validateur.h"
 #include "groups/impression.h"
 #include "groups/reglages.h"
+#include "platform/lines.h"
 #include "platform/palette.h"
 #include "platform/twips.h"
 
@@ -201,6 +203,8 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
 
     Liste_retenus = liste(this, QStringLiteral("Liste_retenus"), 3150);
     Liste_retenus->setAccessibleName(etat.libelle(251));
+    Btn_feuille = new LabelBouton(this, QStringLiteral("Btn_feuille"), etat.libelle(450), police("Arial", 8.25),
+                                twipsRect(300, 4935, 1815, 285));
 
     Etiqu_cocheImpression = etiquette(this, QStringLiteral("Etiqu_cocheImpression"), etat.libelle(267),
                                       twipsRect(2460, 4980, 5715, 195));
@@ -254,7 +258,7 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
     static constexpr Cadre kCadres[] = {
         {"Forme1", 300, 180, 1875, 315},  {"Forme2", 2340, 180, 1875, 315}, {"Forme3", 4380, 180, 1395, 315},
         {"Forme4", 5940, 180, 1395, 315}, {"Forme5", 7800, 120, 435, 375},  {"Forme6", 7020, 2520, 435, 495},
-        {"Forme7", 7620, 2520, 435, 495}, {"Forme8", 300, 2430, 2655, 660},
+        {"Forme7", 7620, 2520, 435, 495}, {"Forme8", 300, 2430, 2655, 660}, {"Forme9", 300, 4935, 1815, 285},
     };
     for (const Cadre &c : kCadres)
         new Forme(this, QString::fromLatin1(c.nom), c.x, c.y, c.largeur, c.hauteur);
@@ -286,6 +290,7 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
                   {btn_nouveau, 270},
                   {Btn_imprimer, 271},
                   {Btn_ImprimerSelection, 272},
+                  {Btn_feuille, 465},
                   {Etiqu_NomGroupe, 243},
                   {btn_ok, 245},
                   {btn_effacer, 344}});
@@ -303,6 +308,7 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
     Btn_imprimer->poser_condition([this] { return !source_.isEmpty(); });
     connect(Btn_imprimer, &LabelBouton::clicked, this, &parametres::imprimer);
     connect(Btn_ImprimerSelection, &LabelBouton::clicked, this, &parametres::imprimer_selection);
+    connect(Btn_feuille, &LabelBouton::clicked, this, &parametres::imprimer_feuille);
     connect(btn_ok, &LabelBouton::clicked, this, &parametres::valider);
     connect(Liste_source, &QListView::doubleClicked, this, [this](const QModelIndex &i) {
         if (i.isValid())
@@ -558,6 +564,35 @@ void parametres::imprimer_selection()
         octets = rtf_selection(etat_, selection_source());
     }
     ecrire_rapport(octets);
+}
+
+void parametres::imprimer_feuille()
+{
+    QCoreApplication::processEvents();
+    QList<Entree> entrees;
+    for (qsizetype i : rangs_choisis(Liste_retenus))
+        entrees.append(retenus_[i]);
+    entrees += selection_source();
+    if (entrees.isEmpty())
+        entrees = retenus_;
+    if (entrees.isEmpty()) {
+        message(this, etat_.libelle(317), etat_.libelle(240), Icone::Information);
+        return;
+    }
+    QList<Exercice> exercices;
+    for (const Entree &e : std::as_const(entrees)) {
+        const std::optional<QString> fichier = fichier_de_l_entree(etat_, e);
+        const std::optional<Exercice> exercice =
+            fichier ? attendre_partage(etat_, this, [f = *fichier, libelles = etat_.libelles] { return lire_exercice(f, libelles); })
+                    : std::nullopt;
+        if (const int refus = refus_exercice(exercice)) {
+            message(this, nom_de_l_entree(e.ligne) + kCrLf + etat_.libelle(refus), etat_.libelle(240),
+                    Icone::Avertissement);
+            return;
+        }
+        exercices.append(*exercice);
+    }
+    imprimer_feuilles(etat_, exercices, this);
 }
 
 void parametres::valider()

@@ -30,6 +30,7 @@ public:
 
     LabelBouton *Btn_imprimer;
     LabelBouton *Btn_ImprimerSelection;
+    LabelBouton *Btn_feuille;
     LabelBouton *btn_effacer;
     LabelBouton *btn_nouveau;
     LabelBouton *btn_ok;
@@ -74,6 +75,9 @@ public:
     void effacer();
     void imprimer();
     void imprimer_selection();
+    // A worksheet of the exercises selected in either list, or of the
+    // whole offered list when nothing is selected.
+    void imprimer_feuille();
     void valider(); // btn_ok
 
 protected:

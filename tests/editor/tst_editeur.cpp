@@ -166,7 +166,7 @@ private slots:
             return l;
         };
         const auto c = [&t](int n) { return t.libelle(n); };
-        QCOMPARE(legendes(e.Menu_Fichier), (QStringList{c(350), c(351), c(356), c(355), "-", c(352), c(353), "-", c(354)}));
+        QCOMPARE(legendes(e.Menu_Fichier), (QStringList{c(350), c(351), c(356), c(355), "-", c(352), c(353), c(450), "-", c(354)}));
         QCOMPARE(legendes(e.M_Edition), (QStringList{c(360), c(361), c(362), "-", c(363), c(364), c(410)}));
         QCOMPARE(legendes(e.M_Police), (QStringList{c(370), c(377) + "*", c(378), c(379), "-", c(380) + "*", "-",
                                                     c(371), c(372) + "*", c(373), "-", c(374), c(375), c(376)}));
@@ -333,7 +333,8 @@ private slots:
         for (const QAction *a : e.Menu_Fichier->actions())
             if (a->isVisible())
                 visibles << a->objectName();
-        QCOMPARE(visibles, QStringList{"btn_Quitter"});
+        // An exercise only looked at can still be printed as a worksheet.
+        QCOMPARE(visibles, (QStringList{"btn_feuille", "btn_Quitter"}));
         QVERIFY(!e.Saisie_titre->isEnabled() && !e.Saisie_exo->isEnabled() && !e.saisie_aide->isEnabled());
         QCOMPARE(e.Saisie_exo->texte(), QStringLiteral("Un texte bien long"));
         QCOMPARE(palette(e), QStringLiteral("áíñóú¡¿"));

@@ -235,7 +235,9 @@ private slots:
         for (const QWidget *w : f.findChildren<QWidget *>())
             if (w->objectName().startsWith(u"Forme") || w->objectName().startsWith(u"Ligne"))
                 decor << w->objectName();
-        QCOMPARE(decor.size(), 8 + 14); // 8 frames, 5 pairs of lines under the buttons, 2 by each arrow
+        // 9 frames (the worksheet button's too), 5 pairs of lines under the
+        // buttons, 2 by each arrow.
+        QCOMPARE(decor.size(), 9 + 14);
         f.grab().save(QStringLiteral("parametres-nouveau.png"));
 
         // Hints from the table, cleared over the background.
