@@ -20,6 +20,7 @@ class QMenuBar;
 namespace velm {
 
 struct EtatPartage;
+class Correcteur;
 class Forme;
 class LabelBouton;
 class TexteCp1252;
@@ -50,6 +51,7 @@ public:
     Forme *cadre_car[kCaracteres];
     LabelBouton *btn_car[kCaracteres];
     QCheckBox *coche_aide;
+    Correcteur *orthographe;
 
     QMenu *Menu_Fichier;
     QAction *btn_Nouveau, *btn_ouvrir, *btn_import, *m_t1, *Btn_Enregistrer, *Btn_Enregistrersous, *m_t2,
