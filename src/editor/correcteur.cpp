@@ -18,6 +18,8 @@
 #include <QTextBlock>
 #include <QThreadPool>
 
+#include <algorithm>
+
 namespace velm {
 namespace {
 
@@ -207,12 +209,16 @@ bool Correcteur::a_le_temps()
         // taken up at the next.
         QTimer::singleShot(0, this, [this] {
             tranche_.invalidate();
-            for (Surligneur *s : surligneurs_)
-                if (s->prochain().isValid())
-                    return suite_.start();
+            if (!a_jour())
+                suite_.start();
         });
     }
     return tranche_.elapsed() < kTrancheMs;
+}
+
+bool Correcteur::a_jour() const
+{
+    return std::none_of(surligneurs_.cbegin(), surligneurs_.cend(), [](Surligneur *s) { return s->prochain().isValid(); });
 }
 
 void Correcteur::tout_revoir()

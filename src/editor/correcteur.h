@@ -39,6 +39,8 @@ public:
     // Whether a block may still be checked now: each turn of the event loop
     // has a slice of time, what is left over waits for the next slice.
     bool a_le_temps();
+    // Every block of the boxes checked with the dictionary in use.
+    bool a_jour() const;
     Dictionary *dictionnaire() const { return dictionnaire_.get(); }
 
 signals:
