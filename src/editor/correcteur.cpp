@@ -63,8 +63,10 @@ bool touche_menu(QEvent *event)
 
 class Surligneur final : public QSyntaxHighlighter {
 public:
+    // Given its box's text only with a dictionary: without one, a long text
+    // would still be walked block by block for nothing.
     Surligneur(TexteCp1252 *boite, Correcteur &correcteur)
-        : QSyntaxHighlighter(boite->document()), boite_(boite), correcteur_(correcteur)
+        : QSyntaxHighlighter(static_cast<QObject *>(boite)), boite_(boite), correcteur_(correcteur)
     {
     }
 
@@ -73,6 +75,8 @@ public:
     // Every block to be checked again, from the first one in sight.
     void tout_revoir()
     {
+        if (!document())
+            return;
         for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
             b.setUserData(new AVoir);
         reprise_ = boite_->cursorForPosition(QPoint(0, 0)).block().blockNumber();
@@ -81,6 +85,8 @@ public:
     // The next block left to check, after the last one taken and round.
     QTextBlock prochain()
     {
+        if (!document())
+            return {};
         const QTextBlock depart = document()->findBlockByNumber(reprise_);
         for (QTextBlock b = depart; b.isValid(); b = b.next())
             if (b.userData())
@@ -96,11 +102,7 @@ protected:
     // next block too, and so on to the end of a long text.
     void highlightBlock(const QString &texte) override
     {
-        Dictionary *d = correcteur_.dictionnaire();
-        if (!d) {
-            setCurrentBlockUserData(nullptr);
-            return;
-        }
+        Dictionary *d = correcteur_.dictionnaire(); // never null while the box is given
         if (!correcteur_.a_le_temps()) {
             setCurrentBlockUserData(new AVoir);
             return;
@@ -128,8 +130,8 @@ Correcteur::Correcteur(EtatPartage &etat, QLineEdit *titre, const QList<TexteCp1
     : QObject(parent), etat_(etat), titre_(titre)
 {
     setObjectName(QStringLiteral("orthographe"));
-    marque_titre_ = titre->addAction(titre->style()->standardIcon(QStyle::SP_MessageBoxWarning),
-                                     QLineEdit::TrailingPosition);
+    marque_titre_ = new QAction(titre); // its icon drawn when first shown
+    titre->addAction(marque_titre_, QLineEdit::TrailingPosition);
     marque_titre_->setObjectName(QStringLiteral("marque_titre"));
     marque_titre_->setVisible(false);
     connect(marque_titre_, &QAction::triggered, this, [this] { menu_titre(true, {}, true); });
@@ -157,8 +159,10 @@ void Correcteur::suivre_langues(Langues marques)
     if (voulus == voulus_)
         return;
     voulus_ = voulus;
-    // Marks set one by one while an exercise loads ask for one opening.
-    QTimer::singleShot(0, this, &Correcteur::ouvrir);
+    // Marks set one by one while an exercise loads ask for one opening; the
+    // first waits for the window to be painted.
+    if (peint_)
+        QTimer::singleShot(0, this, &Correcteur::ouvrir);
 }
 
 void Correcteur::ouvrir()
@@ -194,6 +198,8 @@ void Correcteur::installer(std::shared_ptr<VerdictsRetenus> dictionnaire, const 
     if (demande != demande_)
         return;
     dictionnaire_ = std::move(dictionnaire);
+    for (Surligneur *s : surligneurs_)
+        s->setDocument(dictionnaire_ ? s->boite()->document() : nullptr);
     note_->setText(dictionnaire_ ? QString() : etat_.libelle(604).arg(langue));
     note_->setVisible(!dictionnaire_);
     tout_revoir();
@@ -248,6 +254,8 @@ void Correcteur::verifier_titre()
             inconnus << titre.mid(m.debut, m.longueur);
     }
     const QString texte = inconnus.isEmpty() ? QString() : etat_.libelle(603).arg(inconnus.join(QStringLiteral(", ")));
+    if (!inconnus.isEmpty() && marque_titre_->icon().isNull())
+        marque_titre_->setIcon(titre_->style()->standardIcon(QStyle::SP_MessageBoxWarning));
     marque_titre_->setVisible(!inconnus.isEmpty());
     marque_titre_->setToolTip(texte);
     marque_titre_->setText(texte);
@@ -256,6 +264,11 @@ void Correcteur::verifier_titre()
 
 bool Correcteur::eventFilter(QObject *objet, QEvent *event)
 {
+    if (event->type() == QEvent::Paint && !peint_) {
+        peint_ = true;
+        QTimer::singleShot(0, this, &Correcteur::ouvrir);
+        return false;
+    }
     const bool clavier = touche_menu(event);
     if (!clavier && event->type() != QEvent::ContextMenu)
         return false;

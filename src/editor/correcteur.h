@@ -69,6 +69,7 @@ private:
     QList<Surligneur *> surligneurs_;
     std::shared_ptr<VerdictsRetenus> dictionnaire_;
     QStringList voulus_;
+    bool peint_ = false; // a text box has been painted
     int demande_ = 0; // the latest opening asked for; earlier ones are dropped
     QElapsedTimer tranche_;
     QTimer suite_; // the next slice of a long check
