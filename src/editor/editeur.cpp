@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/editeur.h"
 
+#include "editor/correcteur.h"
 #include "editor/enregistrer.h"
 #include "editor/faire_trous.h"
 #include "editor/trouer.h"
@@ -268,6 +269,8 @@ Editeur::Editeur(EtatPartage &etat, ModeEditeur mode, const QString &chemin, QWi
     saisie_aide->setAccessibleName(etat.libelle(331));
     preparer_menus();
     poser_mnemoniques(barre_menus);
+    orthographe = new Correcteur(etat, Saisie_titre, {Saisie_exo, saisie_aide}, barre_menus, this);
+    orthographe->suivre_langues(options_.langues);
 
     // The panel at 120, 120 twips under the menu bar, as much margin around.
     const int haut = barre_menus->sizeHint().height();
@@ -510,6 +513,7 @@ void Editeur::suivre_options()
 void Editeur::basculer_langue(Langue langue)
 {
     options_.langues ^= langue;
+    orthographe->suivre_langues(options_.langues);
     const bool montre = options_.langues.testFlag(langue);
     (langue == Langue::Allemand ? btn_allemand : langue == Langue::Espagnol ? btn_espagnol : btn_francais)
         ->setChecked(montre);

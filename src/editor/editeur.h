@@ -22,6 +22,7 @@ class QMenuBar;
 namespace velm {
 
 struct EtatPartage;
+class Correcteur;
 class Forme;
 class LabelBouton;
 class TexteCp1252;
@@ -52,6 +53,7 @@ public:
     Forme *cadre_car[kCaracteres];
     LabelBouton *btn_car[kCaracteres];
     QCheckBox *coche_aide;
+    Correcteur *orthographe;
 
     QMenu *Menu_Fichier;
     QAction *btn_Nouveau, *btn_ouvrir, *btn_import, *m_t1, *Btn_Enregistrer, *Btn_Enregistrersous, *btn_feuille,

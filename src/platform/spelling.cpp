@@ -5,6 +5,8 @@
 
 #include <hunspell/hunspell.hxx>
 
+#include <utility>
+
 namespace velm {
 namespace {
 
@@ -62,10 +64,23 @@ bool plainReadable(const QString &path)
     return info.isFile() && info.isReadable();
 }
 
+DictionaryOpener &replacement()
+{
+    static DictionaryOpener opener;
+    return opener;
+}
+
 } // namespace
+
+DictionaryOpener replaceDictionaryOpener(DictionaryOpener opener)
+{
+    return std::exchange(replacement(), std::move(opener));
+}
 
 std::unique_ptr<Dictionary> openDictionary(const QString &language)
 {
+    if (replacement())
+        return replacement()(language);
     QStringList folders = qEnvironmentVariable("DICPATH").split(u':', Qt::SkipEmptyParts);
     folders << QStringLiteral("/usr/share/hunspell") << QStringLiteral("/usr/share/myspell");
     for (const QString &folder : folders) {

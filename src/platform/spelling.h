@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace velm {
@@ -28,6 +29,13 @@ public:
 // ("fr_FR", "en_GB", "de_DE", "es_ES"), looked for in the folders of the
 // DICPATH variable, then in the system's; null when none is there or its
 // files are not plain readable files.
+// Safe to call from any thread.
 std::unique_ptr<Dictionary> openDictionary(const QString &language);
+
+using DictionaryOpener = std::function<std::unique_ptr<Dictionary>(const QString &language)>;
+// Replaces what openDictionary does (tests give no dictionary, or their
+// own); an empty function restores the system's. Returns the previous one.
+// Set it while no dictionary is being opened.
+DictionaryOpener replaceDictionaryOpener(DictionaryOpener opener);
 
 } // namespace velm

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the editor's spelling check decides, apart from any window: the words
+// of a line of text, which of them the dictionary does not know, which are
+// answers, the teacher's own word list and which dictionary an exercise uses.
+#include "exercise/exercice.h"
+#include "platform/spelling.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+
+namespace velm {
+
+// A word of a line, by its place in the line (from 0).
+struct MotTexte {
+    qsizetype debut = 0;
+    qsizetype longueur = 0;
+    bool reponse = false; // between "<" and ">": a gap's answer
+    friend bool operator==(const MotTexte &, const MotTexte &) = default;
+};
+
+// The words of a line to check: runs of letters with the apostrophes and
+// hyphens between letters ("l'école", "peut-être", "va-t-il"). A run that
+// holds a digit is a number and is skipped. An answer lies between a "<" and
+// the next ">" of the same line.
+QList<MotTexte> mots_a_verifier(QStringView ligne);
+
+// The unknown words of a line. A word with elisions that the dictionary does
+// not know whole is checked after each apostrophe in turn: in "l'école" the
+// unknown part is "école" alone.
+QList<MotTexte> mots_inconnus(Dictionary &dictionnaire, QStringView ligne);
+
+// A dictionary that remembers each verdict: a line is checked again at each
+// key typed in it, and most of its words were checked a moment before.
+class VerdictsRetenus final : public Dictionary {
+public:
+    explicit VerdictsRetenus(std::unique_ptr<Dictionary> dictionnaire) : dictionnaire_(std::move(dictionnaire)) {}
+    bool knows(const QString &word) override;
+    QStringList suggestions(const QString &word, int most) override;
+    QStringList analyses(const QString &word) override;
+    void accept(const QString &word) override;
+
+private:
+    std::unique_ptr<Dictionary> dictionnaire_;
+    QHash<QString, bool> verdicts_;
+};
+
+// The dictionaries for an exercise, preferred first: the language of its one
+// language mark, else the language of the installation ("en": English,
+// otherwise French).
+QStringList dictionnaires_voulus(Langues marques, const QString &langue_installation);
+
+// The teacher's own word list: a UTF-8 file in the user's configuration
+// folder, one word a line.
+QString fichier_mots_perso();
+// Its words; none when it is missing, too large or not UTF-8.
+QStringList lire_mots_perso(const QString &chemin);
+// Adds a word at its end, making the file and its folder when missing;
+// false when it could not be written, the file then as it was.
+bool ajouter_mot_perso(const QString &chemin, const QString &mot);
+
+} // namespace velm
