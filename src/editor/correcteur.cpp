@@ -43,9 +43,9 @@ QTextCharFormat souligne(bool reponse)
 
 // The unknown word at that place of the line (from 0), caret just after it
 // included.
-std::optional<MotTexte> inconnu_a(Dictionary &d, QStringView ligne, qsizetype p)
+std::optional<Mot> inconnu_a(Dictionary &d, QStringView ligne, qsizetype p)
 {
-    for (const MotTexte &m : mots_inconnus(d, ligne))
+    for (const Mot &m : mots_inconnus(d, ligne))
         if (m.debut <= p && p <= m.debut + m.longueur)
             return m;
     return std::nullopt;
@@ -108,7 +108,7 @@ protected:
             return;
         }
         setCurrentBlockUserData(nullptr);
-        for (const MotTexte &m : mots_inconnus(*d, texte))
+        for (const Mot &m : mots_inconnus(*d, texte))
             setFormat(int(m.debut), int(m.longueur), m.reponse ? reponse_ : mot_);
     }
 
@@ -250,7 +250,7 @@ void Correcteur::verifier_titre()
     QStringList inconnus;
     if (dictionnaire_) {
         const QString titre = titre_->text();
-        for (const MotTexte &m : mots_inconnus(*dictionnaire_, titre))
+        for (const Mot &m : mots_inconnus(*dictionnaire_, titre))
             inconnus << titre.mid(m.debut, m.longueur);
     }
     const QString texte = inconnus.isEmpty() ? QString() : etat_.libelle(603).arg(inconnus.join(QStringLiteral(", ")));
@@ -296,7 +296,7 @@ bool Correcteur::menu_texte(TexteCp1252 *boite, bool clavier, QPoint ou)
     std::unique_ptr<QMenu> menu(boite->createStandardContextMenu());
     const QTextBlock bloc = curseur.block();
     if (dictionnaire_ && !curseur.hasSelection()) {
-        if (const std::optional<MotTexte> m = inconnu_a(*dictionnaire_, bloc.text(), curseur.positionInBlock())) {
+        if (const std::optional<Mot> m = inconnu_a(*dictionnaire_, bloc.text(), curseur.positionInBlock())) {
             proposer(menu.get(), bloc.text().mid(m->debut, m->longueur), [boite, bloc, m](const QString &mot) {
                 QTextCursor c(bloc);
                 c.setPosition(bloc.position() + int(m->debut));
@@ -314,7 +314,7 @@ bool Correcteur::menu_titre(bool clavier, QPoint ou, bool depuis_marque)
 {
     const QString titre = titre_->text();
     std::unique_ptr<QMenu> menu(titre_->createStandardContextMenu());
-    std::optional<MotTexte> m;
+    std::optional<Mot> m;
     if (dictionnaire_) {
         m = inconnu_a(*dictionnaire_, titre, clavier ? titre_->cursorPosition() : titre_->cursorPositionAt(ou));
         // From the mark beside the box, the first unknown word.

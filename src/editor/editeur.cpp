@@ -4,6 +4,7 @@
 #include "editor/correcteur.h"
 #include "editor/enregistrer.h"
 #include "editor/faire_trous.h"
+#include "editor/orthographe.h"
 #include "editor/trouer.h"
 #include "editor/ouvre.h"
 #include "exercise/exercice.h"
@@ -578,11 +579,14 @@ void Editeur::preparer_edition()
 
 void Editeur::faire_des_trous()
 {
-    const QString langue = langue_dictionnaire(options_.langues, etat_.langue);
-    if (langue_ouverte_ != langue) {
+    const QStringList voulus = dictionnaires_voulus(options_.langues, etat_.langue);
+    if (langue_ouverte_ != voulus) {
         Sablier sablier;
-        dictionnaire_ = openDictionary(langue);
-        langue_ouverte_ = langue;
+        dictionnaire_.reset();
+        for (const QString &langue : voulus)
+            if (!dictionnaire_)
+                dictionnaire_ = openDictionary(langue);
+        langue_ouverte_ = voulus;
     }
     QString texte = Saisie_exo->texte();
     texte.replace(kCrLf, QStringLiteral("\n")); // one character a line break, as in the text box

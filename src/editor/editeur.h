@@ -117,7 +117,7 @@ private:
     ExerciceEdite options_; // the marks: font, bold, size, languages
     // Opened at the first use and kept while its language stays.
     std::unique_ptr<Dictionary> dictionnaire_;
-    std::optional<QString> langue_ouverte_;
+    std::optional<QStringList> langue_ouverte_;
 };
 
 } // namespace velm

@@ -9,85 +9,12 @@
 #include <QStringDecoder>
 
 namespace velm {
-namespace {
-
-bool lettre(QChar c)
+QList<Mot> mots_inconnus(Dictionary &dictionnaire, QStringView ligne)
 {
-    return c.isLetter() || c.isMark();
-}
-
-bool dans_mot(QChar c)
-{
-    return lettre(c) || c.isDigit();
-}
-
-bool apostrophe(QChar c)
-{
-    return c == u'\'' || c == u'\u2019';
-}
-
-// Joins the letters on either side of it into one word.
-bool liant(QChar c)
-{
-    return apostrophe(c) || c == u'-';
-}
-
-// The longest elided word before an apostrophe: "lorsqu'", "puisqu'".
-constexpr qsizetype kElisionMax = 6;
-
-} // namespace
-
-QList<MotTexte> mots_a_verifier(QStringView ligne)
-{
-    QList<MotTexte> mots;
-    qsizetype fin_reponse = -1; // the ">" closing the answer under way
-    const qsizetype n = ligne.size();
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = ligne[i];
-        if (c == u'<') {
-            fin_reponse = ligne.indexOf(u'>', i + 1);
-            ++i;
-            continue;
-        }
-        if (!dans_mot(c)) {
-            ++i;
-            continue;
-        }
-        const qsizetype debut = i;
-        bool nombre = false;
-        while (i < n) {
-            if (dans_mot(ligne[i])) {
-                nombre = nombre || ligne[i].isDigit();
-                ++i;
-            } else if (liant(ligne[i]) && i + 1 < n && dans_mot(ligne[i + 1])) {
-                ++i;
-            } else {
-                break;
-            }
-        }
-        if (!nombre)
-            mots.append({debut, i - debut, debut < fin_reponse});
-    }
-    return mots;
-}
-
-QList<MotTexte> mots_inconnus(Dictionary &dictionnaire, QStringView ligne)
-{
-    QList<MotTexte> inconnus;
-    for (MotTexte mot : mots_a_verifier(ligne)) {
-        QString texte = ligne.mid(mot.debut, mot.longueur).toString();
-        texte.replace(u'\u2019', u'\'');
-        bool connu = dictionnaire.knows(texte);
-        // Elided words ("l'", "qu'", "lorsqu'") leave the next word to check.
-        for (qsizetype k; !connu && (k = texte.indexOf(u'\'')) >= 0 && k <= kElisionMax;) {
-            texte.remove(0, k + 1);
-            mot.debut += k + 1;
-            mot.longueur -= k + 1;
-            connu = dictionnaire.knows(texte);
-        }
-        if (!connu)
+    QList<Mot> inconnus;
+    for (const Mot &mot : decouper(ligne, true).mots)
+        if (!mot.nombre && !dictionnaire.knows(forme(ligne.sliced(mot.debut, mot.longueur))))
             inconnus.append(mot);
-    }
     return inconnus;
 }
 

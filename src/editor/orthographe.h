@@ -3,6 +3,7 @@
 // What the editor's spelling check decides, apart from any window: the words
 // of a line of text, which of them the dictionary does not know, which are
 // answers, the teacher's own word list and which dictionary an exercise uses.
+#include "editor/mots.h"
 #include "exercise/exercice.h"
 #include "platform/spelling.h"
 
@@ -16,24 +17,9 @@
 
 namespace velm {
 
-// A word of a line, by its place in the line (from 0).
-struct MotTexte {
-    qsizetype debut = 0;
-    qsizetype longueur = 0;
-    bool reponse = false; // between "<" and ">": a gap's answer
-    friend bool operator==(const MotTexte &, const MotTexte &) = default;
-};
-
-// The words of a line to check: runs of letters with the apostrophes and
-// hyphens between letters ("l'école", "peut-être", "va-t-il"). A run that
-// holds a digit is a number and is skipped. An answer lies between a "<" and
-// the next ">" of the same line.
-QList<MotTexte> mots_a_verifier(QStringView ligne);
-
-// The unknown words of a line. A word with elisions that the dictionary does
-// not know whole is checked after each apostrophe in turn: in "l'école" the
-// unknown part is "école" alone.
-QList<MotTexte> mots_inconnus(Dictionary &dictionnaire, QStringView ligne);
+// The words of a line the dictionary does not know, answers included and
+// numbers left out: in "l'écolle" the unknown word is "écolle".
+QList<Mot> mots_inconnus(Dictionary &dictionnaire, QStringView ligne);
 
 // A dictionary that remembers each verdict: a line is checked again at each
 // key typed in it, and most of its words were checked a moment before.

@@ -8,111 +8,6 @@
 #include <algorithm>
 
 namespace velm {
-namespace {
-
-bool dans_mot(QChar c)
-{
-    return c.isLetterOrNumber() || c.isMark();
-}
-
-bool apostrophe(QChar c)
-{
-    return c == u'\'' || c == u'\u2019';
-}
-
-bool fin_de_phrase(QChar c)
-{
-    return c == u'.' || c == u'!' || c == u'?' || c == u'\u2026' || c == u'\n' || c == u'\r' || c == u'\u2029';
-}
-
-// What French writes with an apostrophe before the next word.
-bool elision(QStringView avant)
-{
-    static const char16_t *const kElisions[] = {u"l",  u"d",     u"j",      u"m",      u"n",     u"s", u"t",
-                                                u"c",  u"\u00e7", u"qu",    u"jusqu", u"lorsqu", u"puisqu",
-                                                u"quoiqu"};
-    for (const char16_t *e : kElisions)
-        if (avant.compare(QStringView(e), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-// The same word whichever apostrophe was typed.
-QString forme(QStringView mot)
-{
-    QString s = mot.toString();
-    s.replace(u'\u2019', u'\'');
-    return s;
-}
-
-} // namespace
-
-Decoupage decouper(QStringView t)
-{
-    Decoupage d;
-    bool phrase = true;
-    const qsizetype n = t.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = t[i];
-        if (c == u'<') {
-            ++d.trous_existants;
-            const qsizetype q = t.indexOf(u'>', i + 1);
-            i = q < 0 ? n : q + 1;
-            phrase = false;
-            continue;
-        }
-        if (!dans_mot(c)) {
-            if (fin_de_phrase(c))
-                phrase = true;
-            ++i;
-            continue;
-        }
-        // One token: word characters joined by hyphens, apostrophes, and
-        // the comma or point of a number ("3,5").
-        qsizetype debut = i, j = i + 1;
-        while (j < n) {
-            if (dans_mot(t[j])) {
-                ++j;
-            } else if (j + 1 < n && dans_mot(t[j + 1])
-                       && (t[j] == u'-' || apostrophe(t[j])
-                           || ((t[j] == u',' || t[j] == u'.') && t[j - 1].isDigit() && t[j + 1].isDigit()))) {
-                if (apostrophe(t[j]) && elision(t.sliced(debut, j - debut)))
-                    debut = j + 1;
-                j += 2;
-            } else {
-                break;
-            }
-        }
-        Mot m;
-        m.debut = debut;
-        m.longueur = j - debut;
-        m.debut_phrase = phrase;
-        for (QChar x : t.sliced(debut, j - debut)) {
-            if (x.isLetterOrNumber())
-                ++m.lettres;
-            if (x.isDigit())
-                m.nombre = true;
-        }
-        d.mots.append(m);
-        phrase = false;
-        i = j;
-    }
-    return d;
-}
-
-std::optional<qsizetype> mot_a(const QList<Mot> &mots, qsizetype pos)
-{
-    const auto apres = std::upper_bound(mots.cbegin(), mots.cend(), pos,
-                                        [](qsizetype p, const Mot &m) { return p < m.debut; });
-    if (apres == mots.cbegin())
-        return std::nullopt;
-    const Mot &m = *(apres - 1);
-    if (pos > m.debut + m.longueur)
-        return std::nullopt;
-    return qsizetype(apres - mots.cbegin()) - 1;
-}
-
 QList<bool> choisir_rythme(QStringView texte, const QList<Mot> &mots, const OptionsRythme &o)
 {
     QList<bool> choisis(mots.size(), false);
@@ -251,17 +146,6 @@ std::optional<QString> inserer_trous(QStringView texte, const Decoupage &d, cons
     }
     r += texte.sliced(fait);
     return r;
-}
-
-QString langue_dictionnaire(Langues marques, QStringView langue_appli)
-{
-    if (marques == Langues(Langue::Allemand))
-        return QStringLiteral("de_DE");
-    if (marques == Langues(Langue::Espagnol))
-        return QStringLiteral("es_ES");
-    if (marques == Langues(Langue::Francais))
-        return QStringLiteral("fr_FR");
-    return langue_appli == u"en" ? QStringLiteral("en_GB") : QStringLiteral("fr_FR");
 }
 
 } // namespace velm

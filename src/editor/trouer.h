@@ -4,6 +4,7 @@
 // become gaps (every nth word, words of a list, word classes from the
 // dictionary's analyses), and the text with "<" and ">" put around them.
 // Positions are UTF-16 indexes into the text, counted from 0.
+#include "editor/mots.h"
 #include "exercise/exercice.h"
 
 #include <QFlags>
@@ -18,27 +19,6 @@ namespace velm {
 
 class Dictionary;
 
-struct Mot {
-    qsizetype debut = 0;
-    qsizetype longueur = 0;
-    int lettres = 0;           // letters only, hyphens not counted
-    bool nombre = false;       // holds a digit
-    bool debut_phrase = false; // first of the text, of a line or after . ! ? …
-};
-
-// The words of a text, in order. After an elision ("l'école", "qu’il") the
-// word is what follows the apostrophe; hyphens and other apostrophes join
-// ("peut-être", "va-t-il", "aujourd'hui"); punctuation is never part of a
-// word. What lies between "<" and ">" (or after a "<" never closed) is an
-// existing gap: no word is taken from it.
-struct Decoupage {
-    QList<Mot> mots;
-    int trous_existants = 0;
-};
-Decoupage decouper(QStringView texte);
-
-// The index of the word that holds position `pos` (or ends at it), if any.
-std::optional<qsizetype> mot_a(const QList<Mot> &mots, qsizetype pos);
 
 struct OptionsRythme {
     int n = 7;                    // one word in n
@@ -117,10 +97,5 @@ QList<Marque> choisir_classes(QStringView texte, const QList<Mot> &mots, const O
 // pass kTrousMax. `total` receives their number either way.
 std::optional<QString> inserer_trous(QStringView texte, const Decoupage &d, const QList<bool> &choisis,
                                      int *total = nullptr);
-
-// The dictionary for an exercise ("fr_FR"): the language of its marks when
-// exactly one is set; otherwise French, or British English in an English
-// installation (`langue_appli` "en").
-QString langue_dictionnaire(Langues marques, QStringView langue_appli);
 
 } // namespace velm

@@ -29,10 +29,12 @@ public:
 };
 
 // The words as "a|b|[answer]".
-QString montrer(QStringView ligne, const QList<MotTexte> &mots)
+QString montrer(QStringView ligne, const QList<Mot> &mots)
 {
     QStringList vus;
-    for (const MotTexte &m : mots) {
+    for (const Mot &m : mots) {
+        if (m.nombre)
+            continue;
         const QString mot = ligne.mid(m.debut, m.longueur).toString();
         vus << (m.reponse ? u'[' + mot + u']' : mot);
     }
@@ -54,13 +56,13 @@ private slots:
     {
         QTest::addColumn<QString>("ligne");
         QTest::addColumn<QString>("mots");
-        QTest::newRow("elision and answer") << "L'école est <fermée>." << "L'école|est|[fermée]";
+        QTest::newRow("elision and answer") << "L'école est <fermée>." << "école|est|[fermée]";
         QTest::newRow("typographic apostrophe") << "aujourd\u2019hui" << "aujourd\u2019hui";
         QTest::newRow("hyphens") << "Peut-être va-t-il venir" << "Peut-être|va-t-il|venir";
         QTest::newRow("numbers skipped") << "Le 12 mai, 3e fois, 1,5 l" << "Le|mai|fois|l";
         QTest::newRow("punctuation outside") << "'bonjour' -non- a--b «oui»" << "bonjour|non|a|b|oui";
         QTest::newRow("two answers") << "<le> chat <boit du> lait" << "[le]|chat|[boit]|[du]|lait";
-        QTest::newRow("unclosed answer") << "le <chat boit" << "le|chat|boit";
+        QTest::newRow("unclosed answer") << "le <chat boit" << "le|[chat]|[boit]";
         QTest::newRow("empty") << "" << "";
         QTest::newRow("no word") << " <> -- 42 !" << "";
     }
@@ -68,7 +70,7 @@ private slots:
     {
         QFETCH(QString, ligne);
         QFETCH(QString, mots);
-        QCOMPARE(montrer(ligne, mots_a_verifier(ligne)), mots);
+        QCOMPARE(montrer(ligne, decouper(ligne, true).mots), mots);
     }
 
     void inconnus_data()

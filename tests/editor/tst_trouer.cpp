@@ -283,28 +283,6 @@ private slots:
             QCOMPARE(*r, attendu);
     }
 
-    void langue_data()
-    {
-        QTest::addColumn<Langues>("marques");
-        QTest::addColumn<QString>("appli");
-        QTest::addColumn<QString>("dictionnaire");
-        QTest::newRow("none") << Langues() << QStringLiteral("fr") << QStringLiteral("fr_FR");
-        QTest::newRow("none, English") << Langues() << QStringLiteral("en") << QStringLiteral("en_GB");
-        QTest::newRow("German") << Langues(Langue::Allemand) << QStringLiteral("en") << QStringLiteral("de_DE");
-        QTest::newRow("Spanish") << Langues(Langue::Espagnol) << QStringLiteral("fr") << QStringLiteral("es_ES");
-        QTest::newRow("French, English") << Langues(Langue::Francais) << QStringLiteral("en")
-                                         << QStringLiteral("fr_FR");
-        QTest::newRow("two") << (Langue::Allemand | Langue::Espagnol) << QStringLiteral("fr")
-                             << QStringLiteral("fr_FR");
-    }
-    void langue()
-    {
-        QFETCH(Langues, marques);
-        QFETCH(QString, appli);
-        QFETCH(QString, dictionnaire);
-        QCOMPARE(langue_dictionnaire(marques, appli), dictionnaire);
-    }
-
     // The installed French dictionary, through the same reading of its fields.
     void dictionnaireFrancais_data()
     {
