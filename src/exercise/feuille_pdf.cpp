@@ -43,7 +43,11 @@ QTextBlockFormat paragraphe(double interligne, double espace_apres, Qt::Alignmen
 // Writes the worksheets into a document, block after block.
 class Redaction {
 public:
-    Redaction(QTextDocument &doc, const EtatPartage &etat) : c_(&doc), etat_(etat) {}
+    // One edit block: outside one, every insertion lays its paragraph out
+    // again to place the cursor.
+    Redaction(QTextDocument &doc, const EtatPartage &etat) : c_(&doc), etat_(etat) { c_.beginEditBlock(); }
+    ~Redaction() { c_.endEditBlock(); }
+    Q_DISABLE_COPY_MOVE(Redaction)
 
     void feuille(const Feuille &f)
     {
@@ -179,10 +183,12 @@ QByteArray pdf_feuilles(const EtatPartage &etat, const QList<Feuille> &feuilles)
         QTextDocument doc;
         doc.setUndoRedoEnabled(false);
         doc.setDocumentMargin(0);
-        Redaction r(doc, etat);
-        for (const Feuille &f : feuilles)
-            r.feuille(f);
-        r.corriges(feuilles);
+        {
+            Redaction r(doc, etat);
+            for (const Feuille &f : feuilles)
+                r.feuille(f);
+            r.corriges(feuilles);
+        }
         doc.documentLayout()->setPaintDevice(&pdf);
         doc.setPageSize(QSizeF(pdf.width(), pdf.height()));
 
