@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exercise/feuille_ui.h"
 #include "foundation/anneau_focus.h"
+#include "foundation/attente_ui.h"
 #include "foundation/demarrage.h"
 #include "foundation/messages.h"
 #include "foundation/mot_passe_maitre.h"
@@ -80,9 +81,13 @@ int main(int argc, char *argv[])
 
     shareNewFilesWithGroup();
     EtatPartage etat;
-    const EchecDemarrage echec = preparer_demarrage(etat, QCoreApplication::applicationDirPath());
+    lire_installation(etat, QCoreApplication::applicationDirPath());
     traduire_qt(etat.langue);
-    if (echec != EchecDemarrage::Aucun) {
+    // The data folders may lie on a share that does not answer: said by a
+    // note after a second rather than a start that shows nothing.
+    const DossiersDonnees dossiers =
+        attendre_partage(etat, nullptr, [chemin = etat.chemin_appli] { return assurer_dossiers(chemin); });
+    if (const EchecDemarrage echec = dossiers.echec; !prendre_dossiers(etat, dossiers)) {
         // Nothing could be recorded: stop before anything is written.
         const QString texte = echec == EchecDemarrage::DossierGroupes ? etat.libelle(585) : etat.libelle(900);
         message(nullptr, texte, etat.libelle(800), Icone::Erreur);
@@ -102,7 +107,7 @@ int main(int argc, char *argv[])
     // behind it while the pupils already see it. On a first start the group
     // set-up asks its question first, and the welcome window comes last.
     splash accueil(etat);
-    if (!lister_groupes(etat).isEmpty())
+    if (!attendre_partage(etat, nullptr, [&etat = std::as_const(etat)] { return lister_groupes(etat); }).isEmpty())
         accueil.montrer();
     Choix_elv fenetre(etat);
     fenetre.demarrer(accueil);

@@ -4,6 +4,10 @@
 #include "foundation/c_fic.h"
 #include "foundation/etat_partage.h"
 #include "foundation/global_ui.h"
+#include "platform/twips.h"
+#include "platform/screen.h"
+#include "platform/palette.h"
+#include "foundation/accessible.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace velm {
@@ -47,6 +52,23 @@ protected:
     }
 };
 
+// A small window of its own that says why the program waits, for a wait
+// with no window shown, as at start, or a window without a hint line.
+std::unique_ptr<QLabel> note_attente(const QString &texte)
+{
+    auto note = std::make_unique<QLabel>(texte);
+    note->setObjectName(QStringLiteral("note_attente"));
+    note->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    note->setFrameShape(QFrame::Box);
+    note->setMargin(twips(240));
+    note->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    lire_en_ligne_d_etat(note.get());
+    note->adjustSize();
+    note->move(screenArea().center() - note->rect().center());
+    note->show();
+    return note;
+}
+
 } // namespace
 
 void lancer_a_cote(std::function<void()> tache)
@@ -73,6 +95,7 @@ void patienter(const EtatPartage &etat, QWidget *fenetre,
         fenetre ? fenetre->window()->findChild<QLabel *>(QStringLiteral("Etiqu_conseil")) : nullptr;
     const QString avant = ligne ? ligne->text() : QString();
     std::optional<Sablier> sablier;
+    std::unique_ptr<QLabel> note; // says it where no hint line can
     QEventLoop boucle;
     QTimer suivi;
     QObject::connect(&suivi, &QTimer::timeout, &boucle, [&] {
@@ -87,8 +110,14 @@ void patienter(const EtatPartage &etat, QWidget *fenetre,
         // A lock another computer holds, or a call that hangs with no lock
         // in sight: a share that does not answer.
         const int legende = verrous_attendus() > 0 ? 980 : montre.elapsed() > kSansReponseMs ? 981 : 0;
-        if (ligne && legende != 0)
+        if (legende == 0)
+            return;
+        if (ligne)
             ligne->setText(etat.libelle(legende));
+        else if (!note)
+            note = note_attente(etat.libelle(legende));
+        else
+            note->setText(etat.libelle(legende));
     });
     suivi.start(kSuivi);
     boucle.exec();

@@ -86,20 +86,32 @@ void lire_installation(EtatPartage &etat, const QString &dossier_programme)
     etat.echelle = echelle >= 0.25 && echelle <= 8 ? echelle : 0;
 }
 
+DossiersDonnees assurer_dossiers(const QString &chemin_appli)
+{
+    const QString groupes = dossier_parent(chemin_appli) + QStringLiteral("_groupes");
+    if (!assurer_dossier(groupes))
+        return {EchecDemarrage::DossierGroupes, {}, {}};
+    const QString bilan = chemin_appli + QStringLiteral("_bilan");
+    if (!assurer_dossier(bilan))
+        return {EchecDemarrage::DossierBilan, {}, {}};
+    return {EchecDemarrage::Aucun, groupes + u'/', bilan + u'/'};
+}
+
+bool prendre_dossiers(EtatPartage &etat, const DossiersDonnees &dossiers)
+{
+    if (dossiers.echec != EchecDemarrage::Aucun)
+        return false;
+    etat.chemin_groupes = dossiers.groupes;
+    etat.chemin_bilan = dossiers.bilan;
+    return true;
+}
+
 EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_programme)
 {
     lire_installation(etat, dossier_programme);
-
-    const QString groupes = dossier_parent(etat.chemin_appli) + QStringLiteral("_groupes");
-    if (!assurer_dossier(groupes))
-        return EchecDemarrage::DossierGroupes;
-    etat.chemin_groupes = groupes + u'/';
-
-    const QString bilan = etat.chemin_appli + QStringLiteral("_bilan");
-    if (!assurer_dossier(bilan))
-        return EchecDemarrage::DossierBilan;
-    etat.chemin_bilan = bilan + u'/';
-    return EchecDemarrage::Aucun;
+    const DossiersDonnees dossiers = assurer_dossiers(etat.chemin_appli);
+    prendre_dossiers(etat, dossiers);
+    return dossiers.echec;
 }
 
 } // namespace velm

@@ -35,6 +35,16 @@ void charger_catalogue(Catalogue &catalogue, const QString &chemin_ressources, c
 // folder is given; writes nothing.
 void lire_installation(EtatPartage &etat, const QString &dossier_programme);
 
+// The data folders of an installation, made where missing: the part of
+// start-up that may wait on a share, and touches no shared state.
+struct DossiersDonnees {
+    EchecDemarrage echec = EchecDemarrage::Aucun;
+    QString groupes, bilan; // with their final "/"
+};
+DossiersDonnees assurer_dossiers(const QString &chemin_appli);
+// Takes them into the shared state; false, the state unchanged, on failure.
+bool prendre_dossiers(EtatPartage &etat, const DossiersDonnees &dossiers);
+
 // Prepares the shared state for the program whose folder is given. On failure
 // nothing has been written but the folders that could be made.
 EchecDemarrage preparer_demarrage(EtatPartage &etat, const QString &dossier_programme);

@@ -274,14 +274,19 @@ void Choix_elv::installer_groupes()
 void Choix_elv::preparer_groupes()
 {
     // Not made now, group 00 is tried again at the next start.
-    if (lister_groupes(etat_).isEmpty() && !creer_groupe(0))
+    if (groupes_sur_le_partage().isEmpty() && !creer_groupe(0))
         signaler_non_enregistres(etat_, this, {fichier_liste_eleves(etat_, 0)}, etat_.libelle(800));
     remplir_liste_groupes();
 }
 
+QList<Groupe> Choix_elv::groupes_sur_le_partage()
+{
+    return attendre_partage(etat_, this, [&etat = std::as_const(etat_)] { return lister_groupes(etat); });
+}
+
 void Choix_elv::remplir_liste_groupes()
 {
-    groupes_ = lister_groupes(etat_);
+    groupes_ = groupes_sur_le_partage();
     Liste_classes->clear();
     Liste_classes->addItems(noms_groupes(etat_, groupes_));
 }

@@ -63,6 +63,7 @@ public:
     const Fiche &fiche(int k) const { return fiches_[k]; }
 
     // Groups.
+    QList<Groupe> groupes_sur_le_partage();
     void remplir_liste_groupes();
     void choisir_groupe(int position); // an entry of Liste_classes is selected
     void charger_groupe();

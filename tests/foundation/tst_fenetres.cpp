@@ -311,6 +311,38 @@ private slots:
         if (verrou)
             QCOMPARE(lire(chemin), QByteArray("ligne\r\n"));
     }
+
+    // A wait with no window to say it in, as at start on a share that does
+    // not answer: a note of its own says it, and goes with the wait.
+    void waitWithoutWindowShowsANote()
+    {
+        AppliTemporaire a;
+        const auto note = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("note_attente") && w->isVisible())
+                    return qobject_cast<QLabel *>(w);
+            return static_cast<QLabel *>(nullptr);
+        };
+        std::atomic<bool> libre = false;
+        QString vu;
+        QTimer sonde;
+        connect(&sonde, &QTimer::timeout, [&] {
+            if (QLabel *n = note(); n && !libre) {
+                vu = n->text();
+                libre = true;
+            }
+        });
+        sonde.start(20);
+        const bool fini = attendre_partage(a.etat, nullptr, [&libre] {
+            const QDeadlineTimer limite(30000);
+            while (!libre && !limite.hasExpired())
+                QThread::msleep(10);
+            return libre.load();
+        });
+        QVERIFY(fini);
+        QCOMPARE(vu, a.etat.libelle(981));
+        QCOMPARE(note(), nullptr);
+    }
 };
 
 VELM_TEST_FENETRES(TestFenetres)
