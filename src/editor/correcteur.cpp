@@ -334,6 +334,7 @@ bool Correcteur::menu_titre(bool clavier, QPoint ou, bool depuis_marque)
 void Correcteur::proposer(QMenu *menu, const QString &mot, const std::function<void(const QString &)> &remplacer)
 {
     menu->setObjectName(QStringLiteral("menu_orthographe"));
+    menu->setWindowTitle(etat_.libelle(606).arg(mot)); // what a screen reader names the menu
     QAction *avant = menu->actions().value(0);
     const ValidateurCp1252 cp1252;
     int n = 0;

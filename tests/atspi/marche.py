@@ -142,6 +142,33 @@ def touches(*noms):
     time.sleep(0.3)
 
 
+def menu_par_touche(*noms, delai=5.0):
+    """The popup menu the keys open. Qt leaves popups out of the
+    application's windows: a screen reader meets them by the focus that
+    moves onto their first item, and so does this."""
+    focus = []
+
+    def ecoute(evenement):
+        if evenement.detail1 and evenement.source is not None:
+            focus.append(evenement.source)
+
+    pyatspi.Registry.registerEventListener(ecoute, "object:state-changed:focused")
+    try:
+        touches(*noms)
+        fin = time.time() + delai
+        while time.time() < fin:
+            while GLib.MainContext.default().iteration(False):
+                pass
+            for o in focus:
+                if o.getRole() == pyatspi.ROLE_MENU_ITEM and o.parent is not None \
+                        and o.parent.getRole() == pyatspi.ROLE_POPUP_MENU:
+                    return o.parent
+            time.sleep(0.05)
+    finally:
+        pyatspi.Registry.deregisterEventListener(ecoute, "object:state-changed:focused")
+    sys.exit(f"no popup menu came after {noms}")
+
+
 def confirme(principale, bouton):
     """Presses a teacher's button and answers Yes to its question."""
     appuyer(trouver(principale, pyatspi.ROLE_PUSH_BUTTON, bouton))
@@ -190,6 +217,22 @@ def enseignant():
     verifier(trous)
     touches("Escape")
     editeur = fenetre("Éditeur")
+    # A misspelt word, then its menu at the caret, as the keyboard opens it.
+    texte = trouver(editeur, pyatspi.ROLE_TEXT, "Tapez")
+    appuyer(texte, "SetFocus")
+    subprocess.run(["xdotool", "type", "--delay", "50", "le chat a mangxr"], check=True)
+    time.sleep(1.0)  # the dictionary opens beside the window
+    menu = menu_par_touche("Menu", "Down")
+    verifier(menu)
+    if not any(o.getRole() == pyatspi.ROLE_MENU_ITEM and o.name == "Ignorer" for o in descendants(menu)):
+        fautes.append("the spelling menu offers no \"Ignorer\"")
+    touches("Escape")
+    touches("Escape")
+    reglages = fenetre("Réglages du groupe")
+    appuyer(trouver(reglages, pyatspi.ROLE_LIST_ITEM), "Toggle")  # one exercise for the worksheet
+    appuyer(trouver(reglages, pyatspi.ROLE_PUSH_BUTTON, "Imprimer une fiche"))
+    fiche = fenetre("Fiche à imprimer")
+    verifier(fiche)
     touches("Escape")
     reglages = fenetre("Réglages du groupe")
     appuyer(trouver(reglages, pyatspi.ROLE_PUSH_BUTTON, "Enregistrer les réglages et fermer"))
