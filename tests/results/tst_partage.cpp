@@ -30,6 +30,7 @@
 #include <csignal>
 #include <future>
 #include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -87,6 +88,38 @@ int tenir(const QString &fichier, int ms)
     QThread::msleep(ms);
     QFile f(fichier);
     return f.open(QIODevice::Append) && f.write("tenant\r\n") == 8 ? 0 : 1;
+}
+
+// Rewrites the file under its lock, adding a line; the first time through,
+// says it holds the lock and takes `ms` milliseconds over it, as a computer
+// whose link froze in the middle of a rewrite.
+int modifier_lent(const QString &fichier, int ms)
+{
+    bool premier = true;
+    return modifier_fichier(fichier, [&](const std::optional<QByteArray> &avant) {
+        if (std::exchange(premier, false)) {
+            QFile sortie;
+            if (sortie.open(stdout, QIODevice::WriteOnly) && sortie.write("tenu\n") == 5)
+                sortie.flush();
+            QThread::msleep(ms);
+        }
+        return std::optional<QByteArray>(avant.value_or(QByteArray()) + "lent\r\n");
+    }) ? 0 : 1;
+}
+
+// The sshfs process that serves a mount point: stopped, every call on that
+// mount hangs as on a computer whose link froze.
+pid_t sshfs_de(const QString &montage)
+{
+    for (const QString &n : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile f(QStringLiteral("/proc/%1/cmdline").arg(n));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = f.readAll().split('\0');
+        if (!args.isEmpty() && args.first().endsWith("sshfs") && args.contains(QFile::encodeName(montage)))
+            return pid_t(n.toInt());
+    }
+    return 0;
 }
 
 // Holds the file's lock `ms` milliseconds and then says when it held it,
@@ -387,6 +420,34 @@ private slots:
         QVERIFY(tenant->waitForFinished(5000));
         QVERIFY(ajouter_au_fichier(l.b + "/EXO_0001.DAT", "b\r\n"));
         QCOMPARE(lire(l.a + "/EXO_0001.DAT"), QByteArray("a\r\nb\r\n"));
+    }
+
+    // A computer whose link freezes longer than the stale time in the middle
+    // of a rewrite: another takes the lock over and appends; when the link
+    // comes back, the first sees the lock is no longer its own and starts
+    // again from the file as it now is. Nothing is lost or doubled.
+    void frozenHolder()
+    {
+        LIEU("share");
+        const pid_t sshfs = sshfs_de(qEnvironmentVariable("VELM_PARTAGE_A"));
+        QVERIFY2(sshfs > 0, "no sshfs process serves VELM_PARTAGE_A");
+        QVERIFY(ajouter_au_fichier(l.a + "/EXO_0001.DAT", "a\r\n"));
+        QProcess *lent = lancer(this, {"--modifier-lent", l.a + "/EXO_0001.DAT", "500"});
+        QVERIFY(lent->waitForReadyRead(10000));
+        QCOMPARE(lent->readAll(), QByteArray("tenu\n"));
+        {
+            // Whatever happens below, the link comes back.
+            struct Gel {
+                pid_t p;
+                ~Gel() { ::kill(p, SIGCONT); }
+            } gel{sshfs};
+            QCOMPARE(::kill(sshfs, SIGSTOP), 0);
+            QVERIFY(ajouter_au_fichier(l.b + "/EXO_0001.DAT", "b\r\n"));
+        }
+        QVERIFY(lent->waitForFinished(30000));
+        QCOMPARE(lent->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(lent->exitCode(), 0);
+        QCOMPARE(lire(l.b + "/EXO_0001.DAT"), QByteArray("a\r\nb\r\nlent\r\n"));
     }
 
     // Several computers wait on a lock left by one that crashed: exactly one
@@ -772,6 +833,8 @@ int main(int argc, char *argv[])
         return ecrivain(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
     if (argc == 4 && qstrcmp(argv[1], "--periode") == 0)
         return periode(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 4 && qstrcmp(argv[1], "--modifier-lent") == 0)
+        return modifier_lent(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     if (argc == 4 && qstrcmp(argv[1], "--tenir") == 0)
         return tenir(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     if (argc == 4 && qstrcmp(argv[1], "--ajouter") == 0)
