@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ouvre.h"
 
+#include "editor/choix_bibliotheque.h"
 #include "exercise/exercice.h"
 #include "foundation/c_fic.h"
 #include "foundation/etat_partage.h"
@@ -42,7 +43,7 @@ ouvre::ouvre(EtatPartage &etat, ModeOuvre mode, QWidget *parent)
 {
     setObjectName(QStringLiteral("ouvre"));
     setWindowTitle(etat.libelle(338));
-    setFixedSize(twips(4290), twips(3765));
+    setFixedSize(twips(4290), twips(4290));
     setBackgroundColor(this, bgrColor(0x00C0C0C0));
     setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     const QColor marine = bgrColor(0x00800000);
@@ -96,6 +97,17 @@ ouvre::ouvre(EtatPartage &etat, ModeOuvre mode, QWidget *parent)
     btn_ok->setObjectName(QStringLiteral("btn_ok"));
     btn_ok->setGeometry(twipsRect(2160, 3120, 1935, 435));
     btn_ok->setDefault(true);
+
+    // The library's exercises are copied into the exercise folder, which the
+    // file list may be showing.
+    btn_bibliotheque = new QPushButton(etat.libelle(700), this);
+    btn_bibliotheque->setObjectName(QStringLiteral("btn_bibliothèque"));
+    btn_bibliotheque->setGeometry(twipsRect(180, 3645, 3915, 435));
+    btn_bibliotheque->setAutoDefault(false);
+    connect(btn_bibliotheque, &QPushButton::clicked, this, [this, &etat] {
+        choix_bibliotheque::montrer(etat, this);
+        remplir_fichiers();
+    });
 
     connect(saisie_filtre, &QLineEdit::textChanged, this, &ouvre::remplir_fichiers);
     connect(liste_repertoires, &QListWidget::itemActivated, this,

@@ -3,7 +3,7 @@
 // The editor's open and import dialog: one file anywhere on the computer, by
 // volume, folder and name pattern, and whether its text is DOS text to
 // convert. It answers through `choisir`; the process's current folder is
-// never changed.
+// never changed. Its "Bibliothèque" button opens the library window.
 #include <QDialog>
 
 #include <optional>
@@ -45,6 +45,7 @@ public:
     QCheckBox *Coche_convertir;
     QPushButton *btn_abandonner;
     QPushButton *btn_ok;
+    QPushButton *btn_bibliotheque;
 
     // The folder the lists show.
     QString dossier() const { return dossier_; }

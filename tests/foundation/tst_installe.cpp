@@ -3,6 +3,7 @@
 // the installed program's folders: what a teacher's account does through the
 // program's own readers and writers. Skipped unless VELM_INSTALLE names the
 // installed application folder.
+#include "exercise/bibliotheque.h"
 #include "exercise/exercice.h"
 #include "exercise/resultats.h"
 #include "foundation/c_fic.h"
@@ -15,6 +16,7 @@
 #include "commun/fichiers.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -69,6 +71,25 @@ private slots:
         QVERIFY(lignes(lister_entrees(etat)).join(u'\n').contains(QStringLiteral("ESSAI.TRO")));
         QVERIFY(supprimer_fichier(chemin));
         QVERIFY(!QFileInfo::exists(chemin));
+    }
+
+    // The library, read-only beside the program, from which a teacher's
+    // account copies an exercise into the shared folder.
+    void library()
+    {
+        const QString bibliotheque = dossier_bibliotheque(etat);
+        QCOMPARE(QFileInfo(bibliotheque).canonicalFilePath(), QStringLiteral("/usr/share/velm/bibliotheque"));
+        QVERIFY(niveaux_bibliotheque(bibliotheque).contains(QStringLiteral("cp-ce1")));
+        const QString source = bibliotheque + QStringLiteral("/cp-ce1/SON_OU.TRO");
+        QVERIFY(!QFileInfo(source).isWritable());
+        QRandomGenerator hasard(1);
+        const std::optional<QString> nom =
+            copier_exercice(source, dossier_exercices(etat), etat.libelle_fichier(801), hasard);
+        QVERIFY(nom);
+        const QString copie = dossier_exercices(etat) + u'/' + *nom;
+        partage_avec_le_groupe(copie);
+        QCOMPARE(lire(copie), lire(source));
+        QVERIFY(supprimer_fichier(copie));
     }
 
     void classAndResult()

@@ -7,9 +7,11 @@
 #include "commun/disposition.h"
 #include "commun/fichiers.h"
 #include "commun/modal.h"
+#include "editor/choix_bibliotheque.h"
 #include "editor/editeur.h"
 #include "editor/enregistrer.h"
 #include "editor/ouvre.h"
+#include "exercise/bibliotheque.h"
 #include "exercise/exercice.h"
 #include "exercise/trous.h"
 #include "foundation/aide.h"
@@ -182,6 +184,13 @@ private slots:
         }) << QList<int>{};
         QTest::newRow("ouvre") << Fabrique([](EtatPartage &e) -> std::unique_ptr<QWidget> {
             return std::make_unique<ouvre>(e, ModeOuvre::Ouvrir);
+        }) << QList<int>{};
+        QTest::newRow("choix_bibliothèque") << Fabrique([](EtatPartage &e) -> std::unique_ptr<QWidget> {
+            for (const QString f : {"cp-ce1/SON_OU.TRO", "english/DAYS.TRO"}) {
+                QDir().mkpath(QFileInfo(dossier_bibliotheque(e) + u'/' + f).path());
+                QFile::copy(QStringLiteral(VELM_DATA_DIR "/bibliotheque/") + f, dossier_bibliotheque(e) + u'/' + f);
+            }
+            return std::make_unique<choix_bibliotheque>(e);
         }) << QList<int>{};
         QTest::newRow("aide") << Fabrique([](EtatPartage &e) -> std::unique_ptr<QWidget> {
             return std::make_unique<aide>(e);

@@ -39,6 +39,9 @@ for f in ./usr/lib/velm/app/velm ./usr/lib/velm/app/ressourc/VELM.TXT ./usr/lib/
          "./usr/lib/velm/app/EXO -> /var/lib/velm/EXO" \
          "./usr/lib/velm/app/_bilan -> /var/lib/velm/_bilan" \
          "./usr/lib/velm/_groupes -> /var/lib/velm/_groupes" \
+         "./usr/lib/velm/app/bibliotheque -> ../../../share/velm/bibliotheque" \
+         ./usr/share/velm/bibliotheque/README ./usr/share/velm/bibliotheque/cp-ce1/SON_OU.TRO \
+         ./usr/share/velm/bibliotheque/english/DAYS.TRO \
          ./etc/velm/velm.ini ./usr/share/man/man1/velm.1.gz \
          ./usr/share/doc/velm/copyright ./usr/share/doc/velm/changelog.gz \
          ./usr/share/applications/velm.desktop ./usr/share/icons/hicolor/64x64/apps/velm.png \
