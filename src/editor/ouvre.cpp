@@ -51,11 +51,13 @@ ouvre::ouvre(EtatPartage &etat, ModeOuvre mode, QWidget *parent)
     saisie_filtre = new QLineEdit(this);
     saisie_filtre->setObjectName(QStringLiteral("saisie_filtre"));
     saisie_filtre->setGeometry(twipsRect(180, 210, 1875, 315));
+    saisie_filtre->setAccessibleName(etat.libelle(718));
     setTextColor(saisie_filtre, marine);
 
     liste_fichiers = new QListWidget(this);
     liste_fichiers->setObjectName(QStringLiteral("liste_fichiers"));
     liste_fichiers->setGeometry(twipsRect(180, 540, 1875, 2370));
+    liste_fichiers->setAccessibleName(etat.libelle(716));
 
     Etiq_chemin = new QLabel(this);
     Etiq_chemin->setObjectName(QStringLiteral("Etiq_chemin"));
@@ -66,10 +68,12 @@ ouvre::ouvre(EtatPartage &etat, ModeOuvre mode, QWidget *parent)
     liste_repertoires = new QListWidget(this);
     liste_repertoires->setObjectName(QStringLiteral("liste_répertoires"));
     liste_repertoires->setGeometry(twipsRect(2160, 540, 1935, 1830));
+    liste_repertoires->setAccessibleName(etat.libelle(717));
 
     liste_lecteurs = new QComboBox(this);
     liste_lecteurs->setObjectName(QStringLiteral("liste_lecteurs"));
     liste_lecteurs->setGeometry(twipsRect(2160, 2400, 1935, 315));
+    liste_lecteurs->setAccessibleName(etat.libelle(719));
     // The root, the home folder, then the volumes a user keeps files on:
     // USB keys, network shares, other disks.
     const auto ajouter_volume = [this](const QString &nom, const QString &racine) {

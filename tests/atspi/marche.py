@@ -217,6 +217,19 @@ def enseignant():
     verifier(trous)
     touches("Escape")
     editeur = fenetre("Éditeur")
+    # The open dialog has no key of its own: reached through the menu bar.
+    fichier = trouver(trouver(editeur, pyatspi.ROLE_MENU_BAR), pyatspi.ROLE_MENU_ITEM, "Fichier")
+    appuyer(fichier, "ShowMenu")
+    ouvrir = [o for o in fichier[0] if o.name.startswith("Ouvrir")]
+    appuyer(ouvrir[0], actions(ouvrir[0])[0])
+    ouvre = fenetre("Ouvrir un fichier")
+    verifier(ouvre)
+    appuyer(trouver(ouvre, pyatspi.ROLE_PUSH_BUTTON, "Bibliothèque"))
+    verifier(fenetre("Bibliothèque d'exercices"))
+    touches("Escape")
+    fenetre("Ouvrir un fichier")
+    touches("Escape")
+    editeur = fenetre("Éditeur")
     # A misspelt word, then its menu at the caret, as the keyboard opens it.
     texte = trouver(editeur, pyatspi.ROLE_TEXT, "Tapez")
     appuyer(texte, "SetFocus")
