@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
@@ -89,27 +90,32 @@ Disposition TexteProfil::disposer(QStringView texte, int largeur, int largeur_tr
 {
     const QFontMetrics fm(font());
     const int pas = pas_de_ligne(hauteur_trou) * profil_.interligne / 100;
+    // Every line is measured, not only those in view: a text repeats its
+    // words, each measured once.
+    QHash<QString, int> largeurs;
     Disposition d = velm::disposer_texte(
         texte, largeur, largeur_trou, hauteur_trou, kHautTexte + kLignesMax * pas,
-        [&fm](QStringView mot) { return pixelsToTwips(fm.horizontalAdvance(mot.toString())); }, pas);
+        [&fm, &largeurs](QStringView mot) {
+            const QString m = mot.toString();
+            auto i = largeurs.constFind(m);
+            if (i == largeurs.cend())
+                i = largeurs.insert(m, pixelsToTwips(fm.horizontalAdvance(m)));
+            return *i;
+        },
+        pas);
     const int decalage = kMargeHaut - kHautTexte;
-    const bool syllabes = profil_.couleurs == CouleursProfil::Syllabes && coupeur_;
     mots_.clear();
     mots_.reserve(d.mots.size());
-    int ligne = -1, y = -1, rang = 0, bas = 0;
+    lignes_.clear();
+    int y = -1, bas = 0;
     for (MotPlace &m : d.mots) {
         m.place.ry() += decalage;
         if (m.place.y() != y) {
             y = m.place.y();
-            ++ligne;
+            lignes_.append({int(mots_.size()), false});
         }
-        Mot mot{m.texte, QRect(twips(m.place.x()), twips(m.place.y()), twips(m.largeur), fm.height()), ligne, {}, rang};
-        if (syllabes) {
-            mot.syllabes = debuts_syllabes(m.texte, *coupeur_);
-            // A lone space is no syllable.
-            if (!m.texte.trimmed().isEmpty())
-                rang += int(mot.syllabes.size());
-        }
+        Mot mot{m.texte, QRect(twips(m.place.x()), twips(m.place.y()), twips(m.largeur), fm.height()),
+                int(lignes_.size()) - 1, {}, 0};
         bas = qMax(bas, mot.place.bottom());
         mots_.append(std::move(mot));
     }
@@ -122,6 +128,23 @@ Disposition TexteProfil::disposer(QStringView texte, int largeur, int largeur_tr
     return d;
 }
 
+void TexteProfil::couper_ligne(int ligne)
+{
+    // The colours start again on each line, so only the lines painted are
+    // cut.
+    lignes_[ligne].coupee = true;
+    const int fin = ligne + 1 < lignes_.size() ? lignes_[ligne + 1].premier_mot : int(mots_.size());
+    int rang = 0;
+    for (int i = lignes_[ligne].premier_mot; i < fin; ++i) {
+        Mot &m = mots_[i];
+        m.syllabes = debuts_syllabes(m.texte, *coupeur_);
+        m.premiere = rang;
+        // A lone space is no syllable.
+        if (!m.texte.trimmed().isEmpty())
+            rang += int(m.syllabes.size());
+    }
+}
+
 void TexteProfil::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
@@ -129,9 +152,12 @@ void TexteProfil::paintEvent(QPaintEvent *event)
     const QFontMetrics fm(font());
     const std::array<quint32, 2> couleurs = couleurs_texte(profil_.couleurs);
     const QRect zone = event->rect();
+    const bool syllabes = profil_.couleurs == CouleursProfil::Syllabes && coupeur_;
     for (const Mot &m : std::as_const(mots_)) {
         if (!m.place.intersects(zone))
             continue;
+        if (syllabes && !lignes_[m.ligne].coupee)
+            couper_ligne(m.ligne);
         const int base = m.place.top() + fm.ascent();
         if (m.syllabes.isEmpty()) {
             p.setPen(rgb(couleurs[size_t(m.ligne % 2)]));

@@ -47,12 +47,19 @@ private:
         QString texte;
         QRect place; // pixels
         int ligne = 0;
-        QList<qsizetype> syllabes; // starts; empty without syllable colours
-        int premiere = 0;          // rank of its first syllable in the text
+        QList<qsizetype> syllabes; // starts; found when its line is first painted
+        int premiere = 0;          // rank of its first syllable on its line
     };
+    struct Ligne {
+        int premier_mot = 0;
+        bool coupee = false; // its words' syllables found
+    };
+    void couper_ligne(int ligne);
+
     ProfilLecture profil_;
     const Coupeur *coupeur_;
     QList<Mot> mots_;
+    QList<Ligne> lignes_;
 };
 
 } // namespace velm
