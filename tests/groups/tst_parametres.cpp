@@ -13,6 +13,7 @@
 #include "foundation/global.h"
 #include "foundation/label_bouton.h"
 #include "groups/parametres.h"
+#include "groups/profils_ui.h"
 #include "groups/reglages.h"
 #include "platform/codepage.h"
 #include "platform/opener.h"
@@ -25,6 +26,8 @@
 #include "signin/ouvrir.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -193,6 +196,28 @@ private slots:
         QWidget *w = f.findChild<QWidget *>(nom);
         QVERIFY(w);
         QTEST(w->geometry(), "place");
+    }
+
+    // "Profils de lecture…" opens the profiles window; turning reading
+    // aloud off for the group writes the profiles file alone, at once.
+    void readingProfiles()
+    {
+        Poste p;
+        parametres f(p.etat);
+        f.show();
+        QString titre;
+        quand_modal(
+            [&](QWidget *w) {
+                auto *r = static_cast<profils_lecture *>(w);
+                titre = r->windowTitle();
+                r->Coche_voix_groupe->setChecked(true);
+                r->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            },
+            QStringLiteral("profils_lecture"));
+        QTest::mouseClick(f.Btn_profils, Qt::LeftButton);
+        QCOMPARE(titre, p.etat.libelle(521));
+        QCOMPARE(lire(p.etat.chemin_groupes + "GROUPE02.LEC"), QByteArray("groupe voix=non\r\n"));
+        QVERIFY(!QFile::exists(p.reglages()));
     }
 
     // A new group: default name, no password, both options ticked, an empty
