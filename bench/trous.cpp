@@ -3,7 +3,9 @@
 // - on 201 gaps and 20 KB of text, against a bare window holding as many
 //   plain labels and line edits at fixed places;
 // - on one line of 5 MB of words with 200 gaps, against the same window on
-//   the first 20 KB of that text.
+//   the first 20 KB of that text;
+// - on the 20 KB with the heaviest reading profile (24 points, the widest
+//   spacing, syllables in colour), against the same window without one.
 #include "commun/appli.h"
 #include "commun/exercice_long.h"
 #include "exercise/exercice.h"
@@ -70,12 +72,22 @@ Geant &geant()
 }
 
 // The exercise window on one exercise, from construction to first paint.
-void fenetre(benchmark::State &state, velm::EtatPartage &etat, const velm::Exercice &exercice)
+void fenetre(benchmark::State &state, velm::EtatPartage &etat, const velm::Exercice &exercice,
+             const std::optional<velm::ProfilLecture> &profil = std::nullopt)
 {
     for (auto _ : state) {
-        velm::trous t(etat, exercice);
+        velm::trous t(etat, exercice, nullptr, profil);
         montrer_et_attendre(t);
     }
+}
+
+void ProfilLourd(benchmark::State &state)
+{
+    velm::ProfilLecture p;
+    p.taille = 24;
+    p.lettres = 35;
+    p.couleurs = velm::CouleursProfil::Syllabes;
+    fenetre(state, donnees().appli.etat, donnees().exercice, p);
 }
 
 void Geant5Mo(benchmark::State &state)
@@ -117,6 +129,7 @@ BENCHMARK(FenetreTrous)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(FenetreNue)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(Geant5Mo)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(Debut20Ko)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(ProfilLourd)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 } // namespace
 
@@ -125,5 +138,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return velm_bench::run(argc, argv,
-                           {{"FenetreTrous", "FenetreNue", "<= 1.5x", 1.5}, {"Geant5Mo", "Debut20Ko", "<= 2x", 2}});
+                           {{"FenetreTrous", "FenetreNue", "<= 1.5x", 1.5}, {"Geant5Mo", "Debut20Ko", "<= 2x", 2},
+                            {"ProfilLourd", "FenetreTrous", "<= 1.5x", 1.5}});
 }

@@ -20,10 +20,10 @@ int pas_de_ligne(int hauteur_trou)
 }
 
 Disposition disposer_texte(QStringView texte, int largeur_panneau, int largeur_trou, int hauteur_trou, int bas,
-                           const Mesure &largeur)
+                           const Mesure &largeur, int pas_profil)
 {
     Disposition d;
-    const int pas = pas_de_ligne(hauteur_trou);
+    const int pas = pas_profil > 0 ? pas_profil : pas_de_ligne(hauteur_trou);
     const int limite = largeur_panneau - kMarge;
     int x = kMarge, y = kHaut;
     QString mot;

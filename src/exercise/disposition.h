@@ -32,9 +32,10 @@ int pas_de_ligne(int hauteur_trou);
 // wrap to a new line when they would pass the right margin; a line break
 // moves down one step and 40 twips more. Nothing on a line starting at or
 // below `bas` can be seen: such words are left out, unmeasured, and the gaps
-// there all go to the left margin of the first such line.
+// there all go to the left margin of the first such line. A reading profile
+// gives its own step between lines (`pas`, twips; 0 for the usual one).
 Disposition disposer_texte(QStringView texte, int largeur_panneau, int largeur_trou, int hauteur_trou, int bas,
-                           const Mesure &largeur);
+                           const Mesure &largeur, int pas = 0);
 
 // For each gap of the text, in order, the words around it: up to `mots`
 // words before, an ellipsis for the gap, up to `mots` words after (another

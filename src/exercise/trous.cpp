@@ -5,6 +5,7 @@
 #include "exercise/exercice.h"
 #include "exercise/partie.h"
 #include "exercise/resultats.h"
+#include "exercise/texte_profil.h"
 #include "foundation/accessible.h"
 #include "foundation/aide.h"
 #include "foundation/attente_ui.h"
@@ -14,6 +15,8 @@
 #include "foundation/global_ui.h"
 #include "foundation/label_bouton.h"
 #include "foundation/messages.h"
+#include "groups/profils.h"
+#include "platform/cesure.h"
 #include "platform/palette.h"
 #include "platform/twips.h"
 
@@ -27,6 +30,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace velm {
@@ -35,6 +40,10 @@ namespace {
 constexpr int kLargeurPanneau = 9315;
 constexpr int kHauteurPanneau = 6075;
 constexpr int kHauteurTrou = 240;
+// With a reading profile the text scrolls between the score bar and the
+// buttons.
+constexpr int kHautDefilement = 780;
+constexpr int kBasDefilement = 5400;
 
 // The layer of words and boxes: each box that shows has an outline just
 // outside it, so that an empty white box stands out from the grey panel.
@@ -46,17 +55,7 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPainter p(this);
-        const int e = epaisseur();
-        for (const QObject *o : children()) {
-            const auto *t = qobject_cast<const QLineEdit *>(o);
-            if (t && t->isVisible() && t->geometry().adjusted(-e, -e, e, e).intersects(event->rect())) {
-                const QRect r = t->geometry().adjusted(-e, -e, e, e);
-                p.fillRect(r.left(), r.top(), r.width(), e, boxOutline());
-                p.fillRect(r.left(), r.bottom() - e + 1, r.width(), e, boxOutline());
-                p.fillRect(r.left(), r.top(), e, r.height(), boxOutline());
-                p.fillRect(r.right() - e + 1, r.top(), e, r.height(), boxOutline());
-            }
-        }
+        peindre_contours_des_trous(p, this, event->rect());
     }
 };
 
@@ -106,12 +105,17 @@ void trous::executer(EtatPartage &etat, const QString &chemin, QWidget *parent)
         message(parent, etat.libelle(refus), etat.libelle(800), Icone::Avertissement);
         return;
     }
-    trous fenetre(etat, *exercice, parent);
+    const std::optional<ProfilLecture> profil = attendre_partage(etat, parent, [&etat = std::as_const(etat)] {
+        const ProfilsGroupe g = lire_profils(fichier_profils(etat, etat.num_groupe));
+        return etat.num_eleve >= 0 && etat.num_eleve < kElevesProfils ? g.eleves[size_t(etat.num_eleve)]
+                                                                       : std::nullopt;
+    });
+    trous fenetre(etat, *exercice, parent, profil);
     fenetre.setWindowState(Qt::WindowMaximized);
     fenetre.exec();
 }
 
-trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
+trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent, const std::optional<ProfilLecture> &profil)
     : QDialog(parent, Qt::FramelessWindowHint), etat_(etat),
       partie_(std::make_unique<Partie>(exercice.trous, QDate::currentDate().toString(QStringLiteral("yy-MM-dd")),
                                        etat.nom_eleve, exercice.titre))
@@ -125,10 +129,23 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
 
     // Words and boxes live on one layer under the bar and the buttons, so
     // every copy takes the exercise's font and colours from it.
-    zone_texte_ = new ZoneTexte(support_exo);
-    zone_texte_->setObjectName(QStringLiteral("zone_texte"));
-    zone_texte_->setGeometry(support_exo->rect());
-    zone_texte_->setFont(windowsFont(exercice.police, exercice.taille, exercice.gras));
+    const QFont police = windowsFont(exercice.police, exercice.taille, exercice.gras);
+    if (profil && !profil->par_defaut()) {
+        defilement_ = new QScrollArea(support_exo);
+        defilement_->setObjectName(QStringLiteral("défilement"));
+        defilement_->setGeometry(twipsRect(0, kHautDefilement, kLargeurPanneau, kBasDefilement - kHautDefilement));
+        defilement_->setFrameShape(QFrame::NoFrame);
+        defilement_->setFocusPolicy(Qt::NoFocus);
+        defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setBackgroundColor(defilement_->viewport(), QColor::fromRgb(QRgb(couleur_fond(profil->fond))));
+        texte_profil_ = new TexteProfil(*profil, police, coupeur_francais(), defilement_);
+        zone_texte_ = texte_profil_;
+    } else {
+        zone_texte_ = new ZoneTexte(support_exo);
+        zone_texte_->setObjectName(QStringLiteral("zone_texte"));
+        zone_texte_->setGeometry(support_exo->rect());
+        zone_texte_->setFont(police);
+    }
     {
         QPalette p = zone_texte_->palette();
         p.setColor(QPalette::WindowText, Qt::black);
@@ -275,6 +292,14 @@ void trous::disposer_texte(const QString &texte_exercice, const Gabarit &gabarit
     const QFontMetrics fm(zone_texte_->font());
     // Boxes keep their height unless the exercise's font needs more.
     const int hauteur = qMax(kHauteurTrou, pixelsToTwips(fm.height()));
+    if (texte_profil_) {
+        // The scroll bar's room is kept whether it shows or not.
+        const int barre = pixelsToTwips(defilement_->verticalScrollBar()->sizeHint().width());
+        const Disposition d = texte_profil_->disposer(texte_exercice, kLargeurPanneau - barre, gabarit.largeur, hauteur);
+        poser_trous(texte_exercice, d.trous, gabarit, hauteur);
+        defilement_->setWidget(texte_profil_);
+        return;
+    }
     const Disposition d = velm::disposer_texte(texte_exercice, kLargeurPanneau, gabarit.largeur, hauteur, kHauteurPanneau,
                                                [&fm](QStringView mot) {
                                                    return pixelsToTwips(fm.horizontalAdvance(mot.toString()));
@@ -289,10 +314,15 @@ void trous::disposer_texte(const QString &texte_exercice, const Gabarit &gabarit
             masquer_accessibilite(l);
         texte.append(l);
     }
+    poser_trous(texte_exercice, d.trous, gabarit, hauteur);
+}
+
+void trous::poser_trous(const QString &texte_exercice, const QList<QPoint> &places, const Gabarit &gabarit, int hauteur)
+{
     const QString nom = etat_.libelle(853);
     const QStringList autour = entourage_des_trous(texte_exercice);
-    trou.reserve(d.trous.size());
-    for (const QPoint &p : d.trous) {
+    trou.reserve(places.size());
+    for (const QPoint &p : places) {
         auto *t = new QLineEdit(zone_texte_);
         t->setObjectName(QStringLiteral("trou(%1)").arg(trou.size()));
         t->setFrame(false);
@@ -303,7 +333,8 @@ void trous::disposer_texte(const QString &texte_exercice, const Gabarit &gabarit
         // As for the boxes of old, no longest answer means no limit.
         t->setMaxLength(gabarit.longueur > 0 ? int(qMin<qsizetype>(gabarit.longueur, 32767)) : 32767);
         t->setGeometry(twipsRect(p.x(), p.y(), gabarit.largeur, hauteur));
-        t->setVisible(p.y() < kHauteurPanneau); // below the bottom: checked, never seen
+        // Below the bottom: checked, never seen. A profile's text scrolls.
+        t->setVisible(texte_profil_ || p.y() < kHauteurPanneau);
         t->setAccessibleName(QStringLiteral("%1 %2 : %3").arg(nom).arg(trou.size() + 1).arg(autour.value(trou.size())));
         trou.append(t);
     }
@@ -313,8 +344,12 @@ bool trous::eventFilter(QObject *watched, QEvent *event)
 {
     // The palette types into the gap that had the focus last.
     if (event->type() == QEvent::FocusIn) {
-        if (auto *t = qobject_cast<QLineEdit *>(watched); t && t->parentWidget() == zone_texte_)
+        if (auto *t = qobject_cast<QLineEdit *>(watched); t && t->parentWidget() == zone_texte_) {
             dernier_trou_ = t;
+            // Tab, Return, the arrows or a click: the gap comes into view.
+            if (defilement_)
+                defilement_->ensureWidgetVisible(t, 0, twips(kHauteurTrou));
+        }
         return false;
     }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()

@@ -3,15 +3,20 @@
 // The cloze exercise window: the text laid out with a box in place of each
 // gap, the score bar, the clock, check, help, give up and quit, which records
 // the result.
+#include "groups/profils.h"
+
 #include <QDialog>
 #include <QList>
+#include <QPoint>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 namespace velm {
@@ -23,6 +28,7 @@ class Partie;
 class Forme;
 class LabelBouton;
 class aide;
+class TexteProfil;
 
 class trous final : public QDialog {
     Q_OBJECT
@@ -31,8 +37,10 @@ public:
     // be read or laid out is refused with a message.
     static void executer(EtatPartage &etat, const QString &chemin, QWidget *parent = nullptr);
 
-    // Loads the window on an exercise that is known to lay out (no defaut).
-    trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent = nullptr);
+    // Loads the window on an exercise that is known to lay out (no defaut),
+    // as the pupil's reading profile shows it when there is one.
+    trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent = nullptr,
+          const std::optional<ProfilLecture> &profil = std::nullopt);
     ~trous() override;
 
     QWidget *support_titre;
@@ -73,6 +81,7 @@ private:
     void afficher_bilan();
     QStringList tapees() const;
     void disposer_texte(const QString &texte, const Gabarit &gabarit);
+    void poser_trous(const QString &texte, const QList<QPoint> &places, const Gabarit &gabarit, int hauteur);
     void inserer(QChar c);
     void avancer(bool suivant);
     void terminer(); // only Quit is left
@@ -81,6 +90,9 @@ private:
     std::unique_ptr<Partie> partie_;
     QString son_juste_, son_faux_;
     QWidget *zone_texte_; // holds the words and boxes, in the exercise's font
+    // With a reading profile: the layer drawing the text, and its scrolling.
+    TexteProfil *texte_profil_ = nullptr;
+    QScrollArea *defilement_ = nullptr;
     QLineEdit *dernier_trou_ = nullptr; // the gap that had the focus last
     bool verification_ = false;
 };

@@ -35,6 +35,7 @@ struct EtatPartage {
     int option_journal = 0;
 
     QString nom_eleve;
+    int num_eleve = -1; // the chosen pupil's slot in the roster
     QString fichier_resultats;
 
     // Read from ressourc/velm.ini; none there means no master password.

@@ -15,6 +15,7 @@
 #include "foundation/messages.h"
 #include "foundation/validateur.h"
 #include "groups/impression.h"
+#include "groups/profils_ui.h"
 #include "groups/reglages.h"
 #include "platform/lines.h"
 #include "platform/palette.h"
@@ -207,7 +208,9 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
                                 twipsRect(300, 4935, 1815, 285));
 
     Etiqu_cocheImpression = etiquette(this, QStringLiteral("Etiqu_cocheImpression"), etat.libelle(267),
-                                      twipsRect(2460, 4980, 5715, 195));
+                                      twipsRect(2460, 4980, 3795, 195));
+    Btn_profils = new LabelBouton(this, QStringLiteral("Btn_profils"), etat.libelle(520), police("Arial", 8.25),
+                                  twipsRect(6420, 4935, 1815, 285));
     Coche_impression = coche(this, QStringLiteral("Coche_impression"), 2220, 4980, Etiqu_cocheImpression);
 
     saisie_motPasse = new QLineEdit(this);
@@ -259,6 +262,7 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
         {"Forme1", 300, 180, 1875, 315},  {"Forme2", 2340, 180, 1875, 315}, {"Forme3", 4380, 180, 1395, 315},
         {"Forme4", 5940, 180, 1395, 315}, {"Forme5", 7800, 120, 435, 375},  {"Forme6", 7020, 2520, 435, 495},
         {"Forme7", 7620, 2520, 435, 495}, {"Forme8", 300, 2430, 2655, 660}, {"Forme9", 300, 4935, 1815, 285},
+        {"Forme10", 6420, 4935, 1815, 285},
     };
     for (const Cadre &c : kCadres)
         new Forme(this, QString::fromLatin1(c.nom), c.x, c.y, c.largeur, c.hauteur);
@@ -291,6 +295,7 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
                   {Btn_imprimer, 271},
                   {Btn_ImprimerSelection, 272},
                   {Btn_feuille, 465},
+                  {Btn_profils, 554},
                   {Etiqu_NomGroupe, 243},
                   {btn_ok, 245},
                   {btn_effacer, 344}});
@@ -309,6 +314,7 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
     connect(Btn_imprimer, &LabelBouton::clicked, this, &parametres::imprimer);
     connect(Btn_ImprimerSelection, &LabelBouton::clicked, this, &parametres::imprimer_selection);
     connect(Btn_feuille, &LabelBouton::clicked, this, &parametres::imprimer_feuille);
+    connect(Btn_profils, &LabelBouton::clicked, this, [this] { profils_lecture(etat_, this).exec(); });
     connect(btn_ok, &LabelBouton::clicked, this, &parametres::valider);
     connect(Liste_source, &QListView::doubleClicked, this, [this](const QModelIndex &i) {
         if (i.isValid())

@@ -31,6 +31,7 @@ public:
     LabelBouton *Btn_imprimer;
     LabelBouton *Btn_ImprimerSelection;
     LabelBouton *Btn_feuille;
+    LabelBouton *Btn_profils; // the reading profiles window
     LabelBouton *btn_effacer;
     LabelBouton *btn_nouveau;
     LabelBouton *btn_ok;

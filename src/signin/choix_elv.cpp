@@ -18,6 +18,7 @@
 #include "foundation/messages.h"
 #include "foundation/validateur.h"
 #include "groups/parametres.h"
+#include "groups/profils.h"
 #include "groups/reglages.h"
 #include "platform/fsnames.h"
 #include "platform/palette.h"
@@ -469,6 +470,7 @@ void Choix_elv::selectionner_eleve(int k)
     btn_nom[k]->regler(EtatCase::Choisie);
     etat_.fichier_resultats = fichier_resultats_eleve(etat_, etat_.num_groupe, k);
     etat_.nom_eleve = fiches_[k].nom;
+    etat_.num_eleve = k;
 }
 
 void Choix_elv::deselectionner()
@@ -656,6 +658,11 @@ void Choix_elv::supprimer_eleve()
     fiches_[num_eleve] = {};
     btn_nom[num_eleve]->poser({});
     ecrire_eleve();
+    // The next pupil in this slot starts without the reading profile.
+    Echec pourquoi = Echec::Aucun;
+    const QString profils = fichier_profils(etat_, etat_.num_groupe);
+    if (!attendre_partage(etat_, this, [profils, k = num_eleve, &pourquoi] { return retirer_profil(profils, k, &pourquoi); }))
+        signaler_non_enregistres(etat_, this, {profils}, etat_.libelle(800), pourquoi);
     deselectionner();
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/global.h"
 #include "foundation/label_bouton.h"
 #include "groups/parametres.h"
+#include "groups/profils_ui.h"
 #include "groups/reglages.h"
 #include "platform/codepage.h"
 #include "platform/opener.h"
@@ -25,6 +26,8 @@
 #include "signin/ouvrir.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -173,7 +176,8 @@ private slots:
         QTest::newRow("up") << "btn_retirer" << twipsRect(7680, 2580, 315, 375);
         QTest::newRow("chosen") << "Liste_retenus" << twipsRect(300, 3150, 7935, 1710);
         QTest::newRow("journal box") << "Coche_impression" << QRect(twipsPoint(2220, 4980), QSize(16, 16));
-        QTest::newRow("journal") << "Etiqu_cocheImpression" << twipsRect(2460, 4980, 5715, 195);
+        QTest::newRow("journal") << "Etiqu_cocheImpression" << twipsRect(2460, 4980, 3795, 195);
+        QTest::newRow("reading profiles") << "Btn_profils" << twipsRect(6420, 4935, 1815, 285);
         QTest::newRow("password") << "saisie_motPasse" << twipsRect(300, 5280, 1455, 315);
         QTest::newRow("password arrow") << "etiqu_motPasse" << twipsRect(1800, 5220, 375, 315);
         QTest::newRow("password box") << "Coche_motPasse" << QRect(twipsPoint(2220, 5280), QSize(16, 16));
@@ -192,6 +196,28 @@ private slots:
         QWidget *w = f.findChild<QWidget *>(nom);
         QVERIFY(w);
         QTEST(w->geometry(), "place");
+    }
+
+    // "Profils de lecture…" opens the profiles window; turning reading
+    // aloud off for the group writes the profiles file alone, at once.
+    void readingProfiles()
+    {
+        Poste p;
+        parametres f(p.etat);
+        f.show();
+        QString titre;
+        quand_modal(
+            [&](QWidget *w) {
+                auto *r = static_cast<profils_lecture *>(w);
+                titre = r->windowTitle();
+                r->Coche_voix_groupe->setChecked(true);
+                r->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            },
+            QStringLiteral("profils_lecture"));
+        QTest::mouseClick(f.Btn_profils, Qt::LeftButton);
+        QCOMPARE(titre, p.etat.libelle(521));
+        QCOMPARE(lire(p.etat.chemin_groupes + "GROUPE02.LEC"), QByteArray("groupe voix=non\r\n"));
+        QVERIFY(!QFile::exists(p.reglages()));
     }
 
     // A new group: default name, no password, both options ticked, an empty
@@ -235,9 +261,9 @@ private slots:
         for (const QWidget *w : f.findChildren<QWidget *>())
             if (w->objectName().startsWith(u"Forme") || w->objectName().startsWith(u"Ligne"))
                 decor << w->objectName();
-        // 9 frames (the worksheet button's too), 5 pairs of lines under the
-        // buttons, 2 by each arrow.
-        QCOMPARE(decor.size(), 9 + 14);
+        // 10 frames (the worksheet and profiles buttons' too), 5 pairs of
+        // lines under the buttons, 2 by each arrow.
+        QCOMPARE(decor.size(), 10 + 14);
         f.grab().save(QStringLiteral("parametres-nouveau.png"));
 
         // Hints from the table, cleared over the background.

@@ -62,6 +62,10 @@ case "$depends" in *qt6-translations-l10n*) ;; *) fail "no French translations o
 case "$depends" in *libsodium*) ;; *) fail "no libsodium: $depends" ;; esac
 case "$depends" in *libqt6charts6*) ;; *) fail "no Qt Charts: $depends" ;; esac
 case "$recommends" in *"pulseaudio | pipewire-pulse"*xdg-utils*) ;; *) fail "recommends: $recommends" ;; esac
+case "$depends" in *libhyphen0*) ;; *) fail "no libhyphen: $depends" ;; esac
+for p in hyphen-fr fonts-sil-andika fonts-opendyslexic fonts-ecolier-court fonts-ecolier-lignes-court; do
+    case "$recommends" in *"$p"*) ;; *) fail "reading profiles without $p: $recommends" ;; esac
+done
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 3 ] || fail "no extended description"
 for s in preinst postinst postrm; do
     [ -x "$work/control/$s" ] || fail "no executable $s"

@@ -10,6 +10,7 @@
 #include "foundation/formes.h"
 #include "foundation/global.h"
 #include "foundation/label_bouton.h"
+#include "groups/profils.h"
 #include "groups/reglages.h"
 #include "platform/codepage.h"
 #include "platform/palette.h"
@@ -20,6 +21,7 @@
 #include "signin/ouvrir.h"
 
 #include <QComboBox>
+#include <QScrollArea>
 #include <QDate>
 #include <QDir>
 #include <QListWidget>
@@ -294,6 +296,31 @@ private slots:
         QVERIFY(w.f->support_noms->isVisible());
     }
 
+    // The signed-in pupil's reading profile, and no other's, shapes the
+    // exercise window.
+    void readingProfileOfThePupilSignedIn()
+    {
+        Fenetre w;
+        ecrire_exercices(w.etat);
+        ecrire(fichier_profils(w.etat, 0), "01 taille=24 couleurs=lignes\r\n");
+        w.demarrer();
+        for (int eleve : {0, 1}) {
+            bool profil = false, vue = false;
+            choisir_dans_la_liste(0);
+            quand_modal(
+                [&](QWidget *fenetre) {
+                    vue = true;
+                    profil = fenetre->findChild<QScrollArea *>(QStringLiteral("défilement")) != nullptr;
+                    static_cast<QDialog *>(fenetre)->reject();
+                },
+                QStringLiteral("trous"));
+            w.clic(eleve);
+            w.clic(eleve);
+            QVERIFY(vue);
+            QCOMPARE(profil, eleve == 1);
+        }
+    }
+
     void emptyFolderOpensAnEmptyList()
     {
         Fenetre w;
@@ -387,11 +414,15 @@ private slots:
         }) << kExemple << kResultats;
 
         QTest::newRow("Delete with results, Yes") << 0 << Script([](Fenetre &w) {
+            // The pupil's reading profile goes with the name; the others stay.
+            const QString profils = fichier_profils(w.etat, 0);
+            ecrire(profils, "groupe voix=oui\r\n02 taille=24\r\n03 taille=16\r\n");
             w.clic(2);
             enchainer({bouton(QMessageBox::Yes), bouton(QMessageBox::Yes)});
             touche(w, Qt::Key_Delete);
             QCOMPARE(w.c(2)->fond(), 8);
             QCOMPARE(w.f->num_eleve, -1);
+            QCOMPARE(lire(profils), octets_profils(lire_profils_depuis("03 taille=16\r\n")));
         }) << QStringList{"0:Léa", "1:Hugo", "3:Lucas", "4:Manon"} << QStringList{"EXO_0003.DAT", "EXO_0102.DAT"};
 
         QTest::newRow("Delete with results, No") << 0 << Script([](Fenetre &w) {
@@ -404,10 +435,13 @@ private slots:
            << kResultats;
 
         QTest::newRow("Delete refused") << 0 << Script([](Fenetre &w) {
+            const QByteArray profil = "02 taille=24\r\n";
+            ecrire(fichier_profils(w.etat, 0), profil);
             w.clic(2);
             enchainer({bouton(QMessageBox::No)});
             touche(w, Qt::Key_Delete);
             QCOMPARE(w.c(2)->text(), QStringLiteral("Chloé"));
+            QCOMPARE(lire(fichier_profils(w.etat, 0)), profil);
         }) << kExemple << kResultats;
 
         QTest::newRow("Delete in the edit box edits") << 0 << Script([](Fenetre &w) {
