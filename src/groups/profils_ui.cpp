@@ -212,6 +212,7 @@ void profils_lecture::montrer_apercu()
     for (const QPoint &place : d.trous) {
         auto *trou = new QLineEdit(t);
         trou->setObjectName(QStringLiteral("trou_aperçu"));
+        trou->setAccessibleName(etat_.libelle(555));
         trou->setFrame(false);
         trou->setReadOnly(true);
         trou->setFocusPolicy(Qt::NoFocus);

@@ -248,6 +248,10 @@ def enseignant():
     verifier(fiche)
     touches("Escape")
     reglages = fenetre("Réglages du groupe")
+    appuyer(trouver(reglages, pyatspi.ROLE_PUSH_BUTTON, "Profils de lecture"))
+    verifier(fenetre("Profils de lecture"))
+    touches("Escape")
+    reglages = fenetre("Réglages du groupe")
     appuyer(trouver(reglages, pyatspi.ROLE_PUSH_BUTTON, "Enregistrer les réglages et fermer"))
 
 
