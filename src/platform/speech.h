@@ -20,6 +20,7 @@ public:
         Failed,       // the engine could not start or broke
         NotAnswering, // a text was not reported ended in time
     };
+    Q_ENUM(Status)
 
     using QObject::QObject;
 
