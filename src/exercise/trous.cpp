@@ -205,6 +205,8 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
     // Beside the palette, shown whatever the palette shows.
     btn_ecouter = new LabelBouton(support_exo, QStringLiteral("btn_écouter"), etat.libelle(570), fontBoutons,
                                   twipsRect(3300, 5460, 975, 315));
+    // Framed as the palette's keys are; goes with the button when it hides.
+    new Forme(btn_ecouter, QStringLiteral("cadre_écouter"), 0, 0, 975, 315);
     connect(btn_ecouter, &LabelBouton::clicked, this, &trous::ecouter);
     connect(new QShortcut(Qt::Key_F9, this), &QShortcut::activated, this, &trous::ecouter);
     connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9), this), &QShortcut::activated, this, &trous::ecouter_aide);

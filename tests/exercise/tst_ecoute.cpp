@@ -6,12 +6,15 @@
 #include "commun/fichiers.h"
 #include "exercise/exercice.h"
 #include "exercise/trous.h"
+#include "foundation/formes.h"
 #include "foundation/label_bouton.h"
 #include "platform/speech.h"
 
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -219,6 +222,25 @@ private slots:
         QVERIFY(s.voix.dits.isEmpty());
         s.fenetre->regler_lecture(true, true);
         QVERIFY(s.fenetre->btn_ecouter->isVisible());
+    }
+
+    // The sentence read shows on screen, beside the button that stops it.
+    void shownWhileReading()
+    {
+        Seance s;
+        s.fenetre->setWindowState(Qt::WindowMaximized);
+        s.voix.seul = false;
+        s.touche(Qt::Key_F9);
+        QTest::qWait(50);
+        const QImage image = s.fenetre->grab().toImage();
+        image.save(QStringLiteral("ecoute-%1x%2.png").arg(image.width()).arg(image.height()));
+        const QLabel *mot = s.fenetre->texte[0];
+        const QPoint coin = mot->mapTo(&*s.fenetre, QPoint(1, 1)) * image.devicePixelRatio();
+        QCOMPARE(image.pixelColor(coin), QColor(255, 255, 0));
+        QVERIFY(s.fenetre->btn_ecouter->isVisible());
+        QVERIFY(!s.fenetre->btn_ecouter->geometry().intersects(s.fenetre->btn_aide->geometry()));
+        QVERIFY(!s.fenetre->btn_ecouter->geometry().intersects(s.fenetre->cadre_car[7]->geometry()));
+        QVERIFY(s.fenetre->btn_ecouter->sizeHint().width() <= s.fenetre->btn_ecouter->width());
     }
 
     // 201 gaps in 20 KB, read whole from the start.
