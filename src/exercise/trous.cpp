@@ -244,7 +244,7 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent)
     disposer_texte(exercice.texte, relever_reponses(exercice.trous));
 
     // Gaps first in the keyboard order, then the buttons from left to right,
-    // then the palette.
+    // then Listen and the palette.
     QWidget *precedent = trou.isEmpty() ? nullptr : trou.last();
     QList<QWidget *> suite{btn_aide, btn_abandonner, btn_verifier, btn_quitter, btn_ecouter};
     suite.append(QList<QWidget *>(std::begin(btn_car), std::end(btn_car)));
@@ -497,6 +497,8 @@ void trous::ecouter()
         arreter_lecture();
         return;
     }
+    if (verification_) // the verdicts' sounds speak
+        return;
     const QStringList t = tapees();
     QList<PhraseLue> phrases = phrases_a_lire(texte_exercice_, t, etat_.libelle(572));
     const qsizetype depuis = phrase_de_depart(phrases, t, int(trou.indexOf(dernier_trou_)));
