@@ -27,6 +27,7 @@ Disposition disposer_texte(QStringView texte, int largeur_panneau, int largeur_t
     const int limite = largeur_panneau - kMarge;
     int x = kMarge, y = kHaut;
     QString mot;
+    qsizetype debut = 0; // of the word being read
 
     // Anything that would pass the right margin starts a new line first.
     const auto placer = [&](int w) {
@@ -42,7 +43,7 @@ Disposition disposer_texte(QStringView texte, int largeur_panneau, int largeur_t
         const int w = largeur(mot);
         const QPoint p = placer(w);
         if (p.y() < bas)
-            d.mots.append({mot, p, w});
+            d.mots.append({mot, p, w, debut});
         mot.clear();
     };
 
@@ -59,6 +60,8 @@ Disposition disposer_texte(QStringView texte, int largeur_panneau, int largeur_t
             break;
         }
         const QChar c = texte[k];
+        if (mot.isEmpty())
+            debut = k;
         if (c == u' ') {
             mot += c;
             placer_mot();

@@ -18,6 +18,7 @@ struct MotPlace {
     QString texte; // a word with the space that follows it, or one space
     QPoint place;
     int largeur = 0;
+    qsizetype debut = 0; // where it starts in the text
 };
 
 struct Disposition {

@@ -18,6 +18,7 @@
 #include "groups/profils.h"
 #include "platform/cesure.h"
 #include "platform/palette.h"
+#include "platform/speech.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 
 namespace velm {
@@ -105,12 +107,13 @@ void trous::executer(EtatPartage &etat, const QString &chemin, QWidget *parent)
         message(parent, etat.libelle(refus), etat.libelle(800), Icone::Avertissement);
         return;
     }
-    const std::optional<ProfilLecture> profil = attendre_partage(etat, parent, [&etat = std::as_const(etat)] {
-        const ProfilsGroupe g = lire_profils(fichier_profils(etat, etat.num_groupe));
-        return etat.num_eleve >= 0 && etat.num_eleve < kElevesProfils ? g.eleves[size_t(etat.num_eleve)]
-                                                                       : std::nullopt;
-    });
-    trous fenetre(etat, *exercice, parent, profil);
+    const ProfilsGroupe profils = attendre_partage(
+        etat, parent, [&etat = std::as_const(etat)] { return lire_profils(fichier_profils(etat, etat.num_groupe)); });
+    const int eleve = etat.num_eleve;
+    trous fenetre(etat, *exercice, parent,
+                  eleve >= 0 && eleve < kElevesProfils ? profils.eleves[size_t(eleve)] : std::nullopt);
+    const std::optional<DebitLecture> debit = lecture_permise(profils, eleve);
+    fenetre.regler_lecture(debit.has_value(), debit == DebitLecture::Lent);
     fenetre.setWindowState(Qt::WindowMaximized);
     fenetre.exec();
 }
@@ -118,7 +121,8 @@ void trous::executer(EtatPartage &etat, const QString &chemin, QWidget *parent)
 trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent, const std::optional<ProfilLecture> &profil)
     : QDialog(parent, Qt::FramelessWindowHint), etat_(etat),
       partie_(std::make_unique<Partie>(exercice.trous, QDate::currentDate().toString(QStringLiteral("yy-MM-dd")),
-                                       etat.nom_eleve, exercice.titre))
+                                       etat.nom_eleve, exercice.titre)),
+      texte_exercice_(exercice.texte), aide_(exercice.aide), voix_(&speaker())
 {
     Sablier sablier;
     setObjectName(QStringLiteral("trous"));
@@ -216,6 +220,31 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent, const
         cadre_car[i]->setVisible(montre);
     }
 
+    // Beside the palette, shown whatever the palette shows.
+    btn_ecouter = new LabelBouton(support_exo, QStringLiteral("btn_écouter"), etat.libelle(570), fontBoutons,
+                                  twipsRect(3300, 5460, 975, 315));
+    // Framed as the palette's keys are; goes with the button when it hides.
+    new Forme(btn_ecouter, QStringLiteral("cadre_écouter"), 0, 0, 975, 315);
+    connect(btn_ecouter, &LabelBouton::clicked, this, &trous::ecouter);
+    connect(new QShortcut(Qt::Key_F9, this), &QShortcut::activated, this, &trous::ecouter);
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9), this), &QShortcut::activated, this, &trous::ecouter_aide);
+    new Conseils(Etiqu_conseil, etat, {{btn_ecouter, 571}});
+    connect(voix_, &Speaker::statusChanged, this, &trous::montrer_voix);
+    connect(voix_, &Speaker::ended, this, [this] {
+        if (phrase_lue_ < 0)
+            return;
+        if (voix_->status() == Speaker::Status::Ready)
+            lire_suivante();
+        else
+            arreter_lecture(); // the voice broke or stopped answering
+    });
+    montrer_voix();
+    // Opened once the window is up, unless the pupil may not have it.
+    QTimer::singleShot(0, this, [this] {
+        if (lecture_permise_)
+            voix_->prepare();
+    });
+
     chrono = new QTimer(this);
     chrono->setObjectName(QStringLiteral("chrono"));
     chrono->setInterval(1000);
@@ -233,9 +262,9 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent, const
     disposer_texte(exercice.texte, relever_reponses(exercice.trous));
 
     // Gaps first in the keyboard order, then the buttons from left to right,
-    // then the palette.
+    // then Listen and the palette.
     QWidget *precedent = trou.isEmpty() ? nullptr : trou.last();
-    QList<QWidget *> suite{btn_aide, btn_abandonner, btn_verifier, btn_quitter};
+    QList<QWidget *> suite{btn_aide, btn_abandonner, btn_verifier, btn_quitter, btn_ecouter};
     suite.append(QList<QWidget *>(std::begin(btn_car), std::end(btn_car)));
     for (QWidget *b : std::as_const(suite)) {
         if (precedent)
@@ -305,7 +334,9 @@ void trous::disposer_texte(const QString &texte_exercice, const Gabarit &gabarit
                                                    return pixelsToTwips(fm.horizontalAdvance(mot.toString()));
                                                });
     texte.reserve(d.mots.size());
+    debuts_.reserve(d.mots.size());
     for (const MotPlace &m : d.mots) {
+        debuts_.append(m.debut);
         auto *l = new QLabel(m.texte, zone_texte_);
         l->setObjectName(QStringLiteral("texte(%1)").arg(texte.size()));
         l->setTextFormat(Qt::PlainText);
@@ -411,6 +442,7 @@ void trous::verifier()
 {
     if (verification_)
         return;
+    arreter_lecture(); // the sounds of the verdicts speak now
     verification_ = true;
     chrono->stop();
     QCoreApplication::processEvents();
@@ -495,8 +527,108 @@ void trous::quitter()
     accept();
 }
 
+void trous::ecouter()
+{
+    if (phrase_lue_ >= 0) {
+        arreter_lecture();
+        return;
+    }
+    if (verification_) // the verdicts' sounds speak
+        return;
+    const QStringList t = tapees();
+    QList<PhraseLue> phrases = phrases_a_lire(texte_exercice_, t, etat_.libelle(572));
+    const qsizetype depuis = phrase_de_depart(phrases, t, int(trou.indexOf(dernier_trou_)));
+    lire(std::move(phrases), depuis, true);
+}
+
+void trous::ecouter_aide()
+{
+    if (phrase_lue_ >= 0)
+        arreter_lecture();
+    else if (aide_)
+        lire(phrases_de_l_aide(*aide_), 0, false);
+}
+
+void trous::lire(QList<PhraseLue> phrases, qsizetype depuis, bool du_texte)
+{
+    if (!lecture_permise_ || !voix_->usable() || depuis >= phrases.size())
+        return;
+    a_lire_ = std::move(phrases);
+    phrase_lue_ = depuis - 1;
+    lecture_du_texte_ = du_texte;
+    btn_ecouter->setText(etat_.libelle(575));
+    btn_ecouter->setAccessibleName(btn_ecouter->text());
+    btn_ecouter->marquer(13);
+    lire_suivante();
+}
+
+void trous::lire_suivante()
+{
+    surligner(false);
+    if (++phrase_lue_ >= a_lire_.size()) {
+        arreter_lecture();
+        return;
+    }
+    surligner(true);
+    voix_->say(a_lire_[phrase_lue_].texte, QLocale(etat_.langue), lecture_lente_);
+}
+
+void trous::arreter_lecture()
+{
+    if (phrase_lue_ < 0)
+        return;
+    surligner(false);
+    phrase_lue_ = -1;
+    a_lire_.clear();
+    voix_->stop();
+    btn_ecouter->setText(etat_.libelle(570));
+    btn_ecouter->setAccessibleName(btn_ecouter->text());
+    btn_ecouter->marquer(1);
+}
+
+void trous::surligner(bool oui)
+{
+    // Qt's voices do not tell which word they say: the whole sentence shows.
+    if (!lecture_du_texte_ || phrase_lue_ < 0 || phrase_lue_ >= a_lire_.size())
+        return;
+    const PhraseLue &p = a_lire_[phrase_lue_];
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (debuts_[i] < p.debut || debuts_[i] >= p.fin)
+            continue;
+        if (oui)
+            setBackgroundColor(texte[i], qbColor(14));
+        else
+            texte[i]->setAutoFillBackground(false);
+    }
+}
+
+void trous::regler_lecture(bool permise, bool lente)
+{
+    lecture_permise_ = permise;
+    lecture_lente_ = lente;
+    if (!permise)
+        arreter_lecture();
+    btn_ecouter->setVisible(permise);
+}
+
+void trous::montrer_voix()
+{
+    static constexpr struct {
+        Speaker::Status etat;
+        int legende;
+    } kRaisons[] = {{Speaker::Status::NoEngine, 573}, {Speaker::Status::Failed, 574},
+                    {Speaker::Status::NotAnswering, 576}};
+    QString raison;
+    for (const auto &r : kRaisons)
+        if (voix_->status() == r.etat)
+            raison = etat_.libelle(r.legende);
+    btn_ecouter->setEnabled(voix_->usable());
+    btn_ecouter->setToolTip(raison);
+}
+
 void trous::done(int resultat)
 {
+    arreter_lecture();
     chrono->stop();
     support_exo->hide();
     hide();

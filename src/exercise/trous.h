@@ -4,6 +4,7 @@
 // gap, the score bar, the clock, check, help, give up and quit, which records
 // the result.
 #include "groups/profils.h"
+#include "exercise/lecture.h"
 
 #include <QDialog>
 #include <QList>
@@ -27,6 +28,7 @@ struct Trou;
 class Partie;
 class Forme;
 class LabelBouton;
+class Speaker;
 class aide;
 class TexteProfil;
 
@@ -52,6 +54,7 @@ public:
     QLabel *Etiqu_bil[8];
     QPushButton *btn_aide, *btn_abandonner, *btn_verifier, *btn_quitter;
     LabelBouton *btn_car[8];
+    LabelBouton *btn_ecouter;
     Forme *cadre_car[8];
     QList<QLabel *> texte;
     QList<QLineEdit *> trou;
@@ -62,6 +65,13 @@ public:
     void abandonner();
     void demander_aide();
     void quitter();
+    // Reads the text aloud from the start, or from the sentence of the gap
+    // last in focus once the pupil has typed; while reading, stops (F9).
+    void ecouter();
+    // Reads the help text aloud; while reading, stops (Shift+F9).
+    void ecouter_aide();
+    // Whether this pupil may have the text read aloud, and slower than usual.
+    void regler_lecture(bool permise, bool lente = false);
 
     // Every way out: the clock stops and the window hides at once, so the
     // window underneath repaints before anything else.
@@ -85,6 +95,11 @@ private:
     void inserer(QChar c);
     void avancer(bool suivant);
     void terminer(); // only Quit is left
+    void lire(QList<PhraseLue> phrases, qsizetype depuis, bool du_texte);
+    void lire_suivante();
+    void arreter_lecture();
+    void montrer_voix();
+    void surligner(bool oui);
 
     EtatPartage &etat_;
     std::unique_ptr<Partie> partie_;
@@ -95,6 +110,15 @@ private:
     QScrollArea *defilement_ = nullptr;
     QLineEdit *dernier_trou_ = nullptr; // the gap that had the focus last
     bool verification_ = false;
+
+    QString texte_exercice_;
+    std::optional<QString> aide_;
+    QList<qsizetype> debuts_; // where each of texte starts in the text
+    Speaker *voix_;
+    bool lecture_permise_ = true, lecture_lente_ = false;
+    QList<PhraseLue> a_lire_;
+    qsizetype phrase_lue_ = -1; // -1: not reading
+    bool lecture_du_texte_ = false; // not the help: its sentences show
 };
 
 } // namespace velm

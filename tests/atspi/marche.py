@@ -199,6 +199,7 @@ def eleve():
     touches("Down", "Return")  # browses, then starts
     exercice = fenetre("VELM", pyatspi.ROLE_DIALOG)
     verifier(exercice)
+    trouver(exercice, pyatspi.ROLE_PUSH_BUTTON, "Écouter")  # read-aloud, named
     appuyer(trouver(exercice, pyatspi.ROLE_PUSH_BUTTON, "Abandonner"))
     verifier(exercice)  # the right words shown
     appuyer(trouver(exercice, pyatspi.ROLE_PUSH_BUTTON, "Quitter"))
