@@ -105,6 +105,37 @@ private slots:
         QVERIFY(vue == attendue);
     }
 
+    // Read-aloud as the group's file allows it, opened as a sign-in opens it.
+    void lectureSelonProfils_data()
+    {
+        QTest::addColumn<QByteArray>("fichier");
+        QTest::addColumn<bool>("bouton");
+        QTest::newRow("no file") << QByteArray("<none>") << true;
+        QTest::newRow("off for the group") << QByteArray("groupe voix=non\r\n") << false;
+        QTest::newRow("off for the pupil") << QByteArray("03 voix=non\r\n") << false;
+        QTest::newRow("off for another pupil") << QByteArray("04 voix=non\r\n") << true;
+        QTest::newRow("slower for the pupil") << QByteArray("03 debit=lent\r\n") << true;
+    }
+    void lectureSelonProfils()
+    {
+        QFETCH(QByteArray, fichier);
+        QFETCH(bool, bouton);
+        AppliTemporaire a;
+        const QString chemin = a.etat.chemin_appli + QStringLiteral("essai.tro");
+        ecrire(chemin, kExemple);
+        if (fichier != "<none>")
+            ecrire(fichier_profils(a.etat, a.etat.num_groupe), fichier);
+        a.etat.num_eleve = 3;
+        std::optional<bool> vu;
+        quand_modal([&vu](QWidget *w) {
+            if (auto *b = w->findChild<QWidget *>(QStringLiteral("btn_écouter")))
+                vu = b->isVisibleTo(w);
+            static_cast<QDialog *>(w)->reject();
+        }, QStringLiteral("trous"));
+        trous::executer(a.etat, chemin);
+        QCOMPARE(vu, std::optional(bouton));
+    }
+
     // The same text, gaps and answers, in the profile's font; the bar and
     // the buttons where they always are.
     void meme_exercice()
