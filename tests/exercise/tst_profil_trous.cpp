@@ -12,6 +12,7 @@
 #include "groups/liste_eleves.h"
 #include "groups/profils.h"
 #include "groups/profils_ui.h"
+#include "platform/speech.h"
 #include "platform/palette.h"
 #include "platform/twips.h"
 
@@ -19,6 +20,8 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QApplication>
+#include <QPainter>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,12 +61,28 @@ bool en_vue(const QScrollArea *defilement, const QLineEdit *t)
     return defilement->viewport()->rect().contains(r);
 }
 
+// The window's picture with its clock blanked: a loaded machine may let a
+// second pass between two pictures.
+QImage sans_horloge(trous *t)
+{
+    QImage image = t->grab().toImage();
+    QPainter p(&image);
+    const QLabel *temps = t->Etiqu_bil[7];
+    p.fillRect(QRect(temps->mapTo(t, QPoint(0, 0)), temps->size()), Qt::magenta);
+    return image;
+}
+
 } // namespace
 
 class TestProfilTrous : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { setDisplayScale(chooseDisplayScale(QGuiApplication::primaryScreen()->geometry().size())); }
+    void initTestCase()
+    {
+        setDisplayScale(chooseDisplayScale(QGuiApplication::primaryScreen()->geometry().size()));
+        // A blinking caret would make two pictures of one window differ.
+        QApplication::setCursorFlashTime(0);
+    }
     void cleanupTestCase() { setDisplayScale(1); }
 
     // A pupil without a profile sees the window of old, pixel for pixel,
@@ -91,12 +110,16 @@ private slots:
             t.setWindowState(Qt::WindowMaximized);
             t.show();
             QVERIFY(QTest::qWaitForWindowExposed(&t));
-            attendue = t.grab().toImage();
+            // The voice says from its thread whether it can speak, which
+            // greys the read-aloud button: both pictures after it has.
+            QTRY_VERIFY(speaker().status() != Speaker::Status::Starting);
+            QCoreApplication::processEvents();
+            attendue = sans_horloge(&t);
             QVERIFY(!t.findChild<QScrollArea *>());
         }
         QImage vue;
         quand_modal([&vue](QWidget *w) {
-            vue = w->grab().toImage();
+            vue = sans_horloge(static_cast<trous *>(w));
             static_cast<QDialog *>(w)->reject();
         }, QStringLiteral("trous"));
         trous::executer(a.etat, chemin);
