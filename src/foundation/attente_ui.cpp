@@ -91,8 +91,10 @@ void patienter(const EtatPartage &etat, QWidget *fenetre,
     if (fini(kSansBoucle))
         return;
     const SaisieIgnoree ignoree;
-    const QPointer<QLabel> ligne =
-        fenetre ? fenetre->window()->findChild<QLabel *>(QStringLiteral("Etiqu_conseil")) : nullptr;
+    // A window not shown yet (a wait while it is being built) cannot say it.
+    const QPointer<QLabel> ligne = fenetre && fenetre->window()->isVisible()
+                                       ? fenetre->window()->findChild<QLabel *>(QStringLiteral("Etiqu_conseil"))
+                                       : nullptr;
     const QString avant = ligne ? ligne->text() : QString();
     std::optional<Sablier> sablier;
     std::unique_ptr<QLabel> note; // says it where no hint line can

@@ -21,8 +21,9 @@ struct EtatPartage;
 
 // Waits for `fini` (given how long it may wait, true once the call is over)
 // with the window painting; after half a second the hourglass shows and the
-// hint line of `fenetre`'s window, when it has one, says why it waits. Both
-// are put back before it returns.
+// hint line of `fenetre`'s window, when it shows one, says why it waits;
+// with no such line, a small note of its own says it. All is put back
+// before it returns.
 void patienter(const EtatPartage &etat, QWidget *fenetre,
                const std::function<bool(std::chrono::milliseconds)> &fini);
 

@@ -379,7 +379,8 @@ void parametres::cocher_mot_passe(bool coche)
 void parametres::lire_parametres()
 {
     Saisie_NomGroupe->setText(nom_groupe_defaut(etat_, etat_.num_groupe));
-    const std::optional<ParametresGroupe> p = lire_parametres_groupe(fichier_parametres(etat_, etat_.num_groupe));
+    const std::optional<ParametresGroupe> p = attendre_partage(
+        etat_, this, [f = fichier_parametres(etat_, etat_.num_groupe)] { return lire_parametres_groupe(f); });
     if (!p)
         return;
     if (!sans_espaces(p->nom).isEmpty())
@@ -406,8 +407,9 @@ bool parametres::ecrire_parametres()
 
 void parametres::lire_retenus()
 {
-    const std::optional<ListeExercices> l =
-        lire_liste_exercices(etat_, fichier_liste_exercices(etat_, etat_.num_groupe));
+    const std::optional<ListeExercices> l = attendre_partage(etat_, this, [&etat = std::as_const(etat_)] {
+        return lire_liste_exercices(etat, fichier_liste_exercices(etat, etat.num_groupe));
+    });
     if (!l)
         return;
     etat_.option_son = l->options.son;

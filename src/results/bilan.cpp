@@ -145,7 +145,8 @@ bool bilan::eventFilter(QObject *watched, QEvent *event)
 
 void bilan::charger_bilan()
 {
-    const std::optional<QStringList> lignes = lire_resultats(fichier_);
+    const std::optional<QStringList> lignes =
+        attendre_partage(etat_, this, [fichier = fichier_] { return lire_resultats(fichier); });
     if (!lignes)
         return;
     // Sorted on the date before the list is filled: one filling, not two.

@@ -204,7 +204,8 @@ QString duree(int secondes)
 } // namespace
 
 resultats_classe::resultats_classe(EtatPartage &etat, QWidget *parent)
-    : QDialog(parent), etat_(etat), vue_(lire_vue_classe(etat, etat.num_groupe))
+    : QDialog(parent), etat_(etat),
+      vue_(attendre_partage(etat, parent, [&etat = std::as_const(etat)] { return lire_vue_classe(etat, etat.num_groupe); }))
 {
     setObjectName(QStringLiteral("resultats_classe"));
     setWindowTitle(etat.libelle(930) + QStringLiteral(" - ") + etat.nom_groupe);

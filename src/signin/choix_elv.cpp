@@ -713,7 +713,7 @@ bool Choix_elv::mot_passe_eleve(bool enseignant_admis)
 
 void Choix_elv::voir_resultats()
 {
-    if (!fichier_existe(etat_.chemin_bilan + etat_.fichier_resultats)) {
+    if (!attendre_partage(etat_, this, [f = etat_.chemin_bilan + etat_.fichier_resultats] { return fichier_existe(f); })) {
         message(this, etat_.libelle(310), etat_.libelle(313), Icone::Information);
         return;
     }
@@ -741,7 +741,7 @@ void Choix_elv::connecter_eleve()
             titres_.recevoir();
         if (const QString nom = ouvrir::choisir(etat_, titres_, this); !nom.isEmpty()) {
             const QString chemin = dossier_exercices(etat_) + u'/' + nom;
-            if (fichier_existe(chemin)) {
+            if (attendre_partage(etat_, this, [chemin] { return fichier_existe(chemin); })) {
                 QCoreApplication::processEvents();
                 trous::executer(etat_, chemin, this);
             }
