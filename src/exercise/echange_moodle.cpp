@@ -1,0 +1,384 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Moodle XML: one cloze question per exercise, gaps in the embedded answers
+// syntax {1:SHORTANSWER_C:=answer}. Only Qt's stream reader and writer
+// touch the XML; a file with a document type declaration is refused before
+// any of it is used, so no entity but the five predefined ones is expanded.
+#include "exercise/echange.h"
+#include "exercise/echange_interne.h"
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace velm {
+
+using namespace echange;
+
+namespace {
+
+// Stands for a gap while the text around it is turned from HTML.
+constexpr QChar kMarque = QChar(0xE000);
+
+bool type_reponse_courte(QStringView type)
+{
+    static const QStringList kCourts = {QStringLiteral("SHORTANSWER"), QStringLiteral("SA"), QStringLiteral("MW"),
+                                        QStringLiteral("SHORTANSWER_C"), QStringLiteral("SAC"), QStringLiteral("MWC")};
+    return kCourts.contains(type);
+}
+
+bool type_cloze(QStringView type)
+{
+    static const QStringList kAutres = {
+        QStringLiteral("NUMERICAL"),       QStringLiteral("NM"),          QStringLiteral("MULTICHOICE"),
+        QStringLiteral("MC"),              QStringLiteral("MULTICHOICE_V"), QStringLiteral("MCV"),
+        QStringLiteral("MULTICHOICE_H"),   QStringLiteral("MCH"),         QStringLiteral("MULTICHOICE_S"),
+        QStringLiteral("MCS"),             QStringLiteral("MULTICHOICE_VS"), QStringLiteral("MCVS"),
+        QStringLiteral("MULTICHOICE_HS"),  QStringLiteral("MCHS"),        QStringLiteral("MULTIRESPONSE"),
+        QStringLiteral("MR"),              QStringLiteral("MULTIRESPONSE_H"), QStringLiteral("MRH"),
+        QStringLiteral("MULTIRESPONSE_S"), QStringLiteral("MRS"),         QStringLiteral("MULTIRESPONSE_HS"),
+        QStringLiteral("MRHS")};
+    return type_reponse_courte(type) || kAutres.contains(type);
+}
+
+// The position of the first unescaped `c` from `de`, or -1.
+qsizetype chercher(QStringView s, qsizetype de, QChar c)
+{
+    for (qsizetype i = de; i < s.size(); ++i) {
+        if (s[i] == u'\\')
+            ++i;
+        else if (s[i] == c)
+            return i;
+    }
+    return -1;
+}
+
+// An answer's text with its escapes decoded; `joker` tells whether it holds
+// a "*" that was not escaped.
+QString sans_echappements(QStringView s, bool *joker)
+{
+    QString t;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'\\' && i + 1 < s.size() && QStringView(u"}#~*/\"\\{").contains(s[i + 1])) {
+            t += s[++i];
+            continue;
+        }
+        if (s[i] == u'*')
+            *joker = true;
+        t += s[i];
+    }
+    return t;
+}
+
+struct Question {
+    QString type;
+    QString titre;
+    QString texte;
+    bool texte_html = true;
+    QString aide;
+    bool aide_html = true;
+    struct Reponse {
+        double fraction = 0;
+        QString texte;
+        QString retour;
+    };
+    QList<Reponse> reponses;
+    QStringList options;
+};
+
+bool format_html(const QXmlStreamReader &x)
+{
+    const QStringView f = x.attributes().value(QStringLiteral("format"));
+    return f.isEmpty() || f == u"html" || f == u"moodle_auto_format";
+}
+
+// Reads up to the question's end tag; false when the XML ended or broke
+// first, or declared entities.
+bool lire_question(QXmlStreamReader &x, Question &q)
+{
+    q.type = x.attributes().value(QStringLiteral("type")).toString();
+    QStringList chemin;
+    while (!x.atEnd()) {
+        switch (x.readNext()) {
+        case QXmlStreamReader::StartElement:
+            chemin << x.name().toString();
+            if (chemin.size() == 1 && chemin[0] == u"questiontext")
+                q.texte_html = format_html(x);
+            else if (chemin.size() == 1 && chemin[0] == u"generalfeedback")
+                q.aide_html = format_html(x);
+            else if (chemin.size() == 1 && chemin[0] == u"answer")
+                q.reponses.append({x.attributes().value(QStringLiteral("fraction")).toDouble(), {}, {}});
+            break;
+        case QXmlStreamReader::EndElement:
+            if (chemin.isEmpty())
+                return true;
+            chemin.removeLast();
+            break;
+        case QXmlStreamReader::Characters: {
+            const QString p = chemin.join(u'/');
+            if (p == u"name/text")
+                q.titre += x.text();
+            else if (p == u"questiontext/text")
+                q.texte += x.text();
+            else if (p == u"generalfeedback/text")
+                q.aide += x.text();
+            else if (p == u"answer/text" && !q.reponses.isEmpty())
+                q.reponses.last().texte += x.text();
+            else if (p == u"answer/feedback/text" && !q.reponses.isEmpty())
+                q.reponses.last().retour += x.text();
+            break;
+        }
+        case QXmlStreamReader::Comment: {
+            // The display options of a VELM exercise, as its writer left them.
+            const QStringView c = x.text().trimmed();
+            if (c.startsWith(u"VELM "))
+                q.options = c.sliced(5).toString().split(u' ', Qt::SkipEmptyParts);
+            break;
+        }
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            return false;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// The alternatives of one embedded answer, "=a#fb~%50%b~c".
+QList<Alternative> alternatives_cloze(QStringView corps, bool numerique, bool courte, int trou,
+                                      const QString &question, QList<Remarque> &remarques)
+{
+    QList<Alternative> alternatives;
+    bool joker = false;
+    QStringList tolerances;
+    for (qsizetype debut = 0; debut <= corps.size();) {
+        qsizetype fin = chercher(corps, debut, u'~');
+        if (fin < 0)
+            fin = corps.size();
+        QStringView alt = corps.sliced(debut, fin - debut);
+        debut = fin + 1;
+        Alternative a;
+        if (alt.startsWith(u'=')) {
+            a.poids = 100;
+            alt = alt.sliced(1);
+        } else if (alt.startsWith(u'%')) {
+            const qsizetype f = alt.indexOf(u'%', 1);
+            if (f > 0) {
+                a.poids = alt.sliced(1, f - 1).toDouble();
+                alt = alt.sliced(f + 1);
+            }
+        }
+        const qsizetype diese = chercher(alt, 0, u'#');
+        if (diese >= 0) {
+            bool ignore = false;
+            a.retour = html_en_texte(sans_echappements(alt.sliced(diese + 1), &ignore));
+            alt = alt.first(diese);
+        }
+        bool etoile = false;
+        QString texte = html_en_texte(sans_echappements(alt, &etoile));
+        if (courte)
+            joker = joker || etoile;
+        if (numerique) {
+            const qsizetype deux_points = texte.indexOf(u':');
+            if (deux_points >= 0) {
+                tolerances += texte.sliced(deux_points + 1);
+                texte.truncate(deux_points);
+            }
+        }
+        a.texte = texte;
+        if (!alt.isEmpty() || a.poids > 0)
+            alternatives.append(a);
+    }
+    const QString n = QString::number(trou);
+    if (!tolerances.isEmpty())
+        remarques.append({question, 669, {n, tolerances.join(QStringLiteral(", "))}});
+    if (joker)
+        remarques.append({question, 670, {n}});
+    return alternatives;
+}
+
+// A cloze question's text: each embedded answer becomes a gap.
+bool lire_cloze(const Question &q, const QString &nom, ExerciceLu &lu, QList<Remarque> &remarques)
+{
+    static const QRegularExpression kDebut(QStringLiteral("\\{(\\d*):([A-Z_]+):"));
+    QString source = q.texte;
+    source.remove(kMarque);
+    QString avec_marques;
+    QStringList reponses;
+    qsizetype apres = 0;
+    for (qsizetype p = source.indexOf(u'{'); p >= 0; p = source.indexOf(u'{', p + 1)) {
+        const QRegularExpressionMatch m =
+            kDebut.match(source, p, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch() || !type_cloze(m.capturedView(2)))
+            continue;
+        const qsizetype corps = m.capturedEnd(0);
+        const qsizetype fin = chercher(source, corps, u'}');
+        if (fin < 0)
+            break;
+        const QString type = m.captured(2);
+        const std::optional<QString> reponse = reponse_du_trou(
+            alternatives_cloze(QStringView(source).sliced(corps, fin - corps),
+                               type == u"NUMERICAL" || type == u"NM", type_reponse_courte(type),
+                               int(reponses.size()) + 1, nom, remarques),
+            int(reponses.size()) + 1, nom, remarques);
+        if (!reponse)
+            return false;
+        reponses += *reponse;
+        avec_marques += QStringView(source).sliced(apres, p - apres);
+        avec_marques += kMarque;
+        apres = fin + 1;
+        p = fin;
+    }
+    avec_marques += QStringView(source).sliced(apres);
+    const QString texte = q.texte_html ? html_en_texte(avec_marques) : avec_marques;
+    lu.morceaux = texte.split(kMarque);
+    lu.reponses = reponses;
+    return true;
+}
+
+// A short-answer question whose text holds one blank "_____".
+bool lire_reponse_courte(const Question &q, const QString &nom, ExerciceLu &lu, QList<Remarque> &remarques)
+{
+    static const QRegularExpression kBlanc(QStringLiteral("_{3,}"));
+    const QString texte = q.texte_html ? html_en_texte(q.texte) : q.texte;
+    QRegularExpressionMatchIterator blancs = kBlanc.globalMatch(texte);
+    if (!blancs.hasNext()) {
+        remarques.append({nom, 679, {}});
+        return false;
+    }
+    const QRegularExpressionMatch blanc = blancs.next();
+    if (blancs.hasNext()) {
+        remarques.append({nom, 679, {}});
+        return false;
+    }
+    QList<Alternative> alternatives;
+    bool joker = false;
+    for (const Question::Reponse &r : q.reponses) {
+        joker = joker || r.texte.contains(u'*');
+        alternatives.append({r.texte, r.fraction, html_en_texte(r.retour)});
+    }
+    if (joker)
+        remarques.append({nom, 670, {QStringLiteral("1")}});
+    const std::optional<QString> reponse = reponse_du_trou(alternatives, 1, nom, remarques);
+    if (!reponse)
+        return false;
+    lu.morceaux = {texte.first(blanc.capturedStart()), texte.sliced(blanc.capturedEnd())};
+    lu.reponses = {*reponse};
+    return true;
+}
+
+} // namespace
+
+Import lire_moodle(QByteArrayView octets)
+{
+    Import import;
+    QXmlStreamReader x(QByteArray::fromRawData(octets.data(), octets.size()));
+    int numero = 0;
+    bool entites = false;
+    while (!x.atEnd() && !entites) {
+        const QXmlStreamReader::TokenType t = x.readNext();
+        if (t == QXmlStreamReader::DTD || t == QXmlStreamReader::EntityReference) {
+            entites = true;
+        } else if (t == QXmlStreamReader::StartElement && x.name() == u"question") {
+            Question q;
+            if (!lire_question(x, q)) {
+                entites = !x.hasError();
+                break;
+            }
+            if (q.type == u"category")
+                continue;
+            ++numero;
+            const QString nom = nom_question(q.titre, numero);
+            ExerciceLu lu;
+            lu.titre = q.titre.trimmed();
+            lu.options = q.options;
+            QList<Remarque> remarques;
+            bool garder = false;
+            if (q.type == u"cloze")
+                garder = lire_cloze(q, nom, lu, remarques);
+            else if (q.type == u"shortanswer")
+                garder = lire_reponse_courte(q, nom, lu, remarques);
+            else
+                remarques.append({nom, 672, {q.type}});
+            if (garder) {
+                lu.aide = q.aide_html ? html_en_texte(q.aide) : q.aide;
+                import.exercices.append(lu);
+            }
+            import.remarques += remarques;
+        }
+    }
+    if (entites)
+        import.remarques.append({QString(), 681, {}});
+    else if (x.hasError())
+        import.remarques.append(
+            {QString(), 680, {QString::number(x.lineNumber()), QString::number(x.columnNumber())}});
+    else if (import.exercices.isEmpty() && import.remarques.isEmpty())
+        import.remarques.append({QString(), 688, {}});
+    return import;
+}
+
+QByteArray ecrire_moodle(const QList<ExerciceEdite> &exercices, QList<Remarque> *ecartes)
+{
+    QByteArray octets;
+    QXmlStreamWriter w(&octets);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("quiz"));
+    for (const ExerciceEdite &x : exercices) {
+        const QString nom = nom_question(x.titre, 1);
+        int refus = 0;
+        const std::optional<Decoupe> d = decouper(x, &refus);
+        if (!d) {
+            ecartes->append({nom, refus, {}});
+            continue;
+        }
+        QString html;
+        bool tilde = false;
+        for (qsizetype i = 0; i < d->morceaux.size() && !tilde; ++i) {
+            html += texte_en_html(d->morceaux[i]);
+            if (i == d->reponses.size())
+                break;
+            const QString &r = d->reponses[i];
+            if (r.contains(u'~')) {
+                // Moodle reads "\~" back as "~" in some places and not in others.
+                ecartes->append({nom, 652, {QString::number(i + 1), QStringLiteral("~")}});
+                tilde = true;
+                break;
+            }
+            QString echappee = texte_en_html(r);
+            echappee.replace(u'\\', QStringLiteral("\\\\"))
+                .replace(u'}', QStringLiteral("\\}"))
+                .replace(u'#', QStringLiteral("\\#"))
+                .replace(u'*', QStringLiteral("\\*"));
+            html += QStringLiteral("{1:SHORTANSWER_C:=%1}").arg(echappee);
+        }
+        if (tilde)
+            continue;
+        w.writeStartElement(QStringLiteral("question"));
+        w.writeAttribute(QStringLiteral("type"), QStringLiteral("cloze"));
+        w.writeComment(QStringLiteral(" VELM %1 ").arg(lignes_options(x).join(u' ')));
+        w.writeStartElement(QStringLiteral("name"));
+        w.writeTextElement(QStringLiteral("text"), x.titre);
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("questiontext"));
+        w.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
+        w.writeStartElement(QStringLiteral("text"));
+        w.writeCDATA(html);
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("generalfeedback"));
+        w.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
+        w.writeStartElement(QStringLiteral("text"));
+        w.writeCDATA(texte_en_html(d->aide.join(u'\n')));
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeTextElement(QStringLiteral("penalty"), QStringLiteral("0.3333333"));
+        w.writeTextElement(QStringLiteral("hidden"), QStringLiteral("0"));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    return octets;
+}
+
+} // namespace velm
