@@ -97,6 +97,25 @@ ouvre::ouvre(EtatPartage &etat, ModeOuvre mode, QWidget *parent)
     btn_ok->setGeometry(twipsRect(2160, 3120, 1935, 435));
     btn_ok->setDefault(true);
 
+    if (mode == ModeOuvre::Importer) {
+        // One row more for the file's kind.
+        setFixedSize(twips(4290), twips(4185));
+        liste_types = new QComboBox(this);
+        liste_types->setObjectName(QStringLiteral("liste_types"));
+        liste_types->setGeometry(twipsRect(180, 3120, 3915, 315));
+        liste_types->setAccessibleName(etat.libelle(656));
+        liste_types->setToolTip(etat.libelle(656));
+        liste_types->addItem(etat.libelle(657));
+        for (const auto &[libelle, format] : {std::pair{658, FormatEchange::Moodle}, {659, FormatEchange::Gift},
+                                              {660, FormatEchange::H5p}, {661, FormatEchange::Texte}})
+            liste_types->addItem(etat.libelle(libelle), int(format));
+        // DOS text is a matter of plain texts only.
+        connect(liste_types, &QComboBox::currentIndexChanged, this,
+                [this](int i) { Coche_convertir->setEnabled(i == 0); });
+        btn_abandonner->move(btn_abandonner->x(), twips(3540));
+        btn_ok->move(btn_ok->x(), twips(3540));
+    }
+
     connect(saisie_filtre, &QLineEdit::textChanged, this, &ouvre::remplir_fichiers);
     connect(liste_repertoires, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { aller(item->data(Qt::UserRole).toString()); });
@@ -164,7 +183,11 @@ void ouvre::valider()
         QApplication::beep();
         return;
     }
-    choix_ = FichierChoisi{QDir(dossier_).absoluteFilePath(choisi->text()), Coche_convertir->isChecked()};
+    choix_ = FichierChoisi{QDir(dossier_).absoluteFilePath(choisi->text()), Coche_convertir->isChecked(), {}};
+    if (liste_types && liste_types->currentIndex() > 0) {
+        choix_->format = FormatEchange(liste_types->currentData().toInt());
+        choix_->convertir = false;
+    }
     accept();
 }
 

@@ -2,11 +2,13 @@
 #include "exercise/echange.h"
 
 #include "exercise/echange_interne.h"
+#include "foundation/c_fic.h"
 #include "foundation/global.h"
 #include "foundation/scaption1.h"
 #include "platform/codepage.h"
 #include "platform/lines.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace velm {
@@ -685,6 +687,53 @@ Import lire_gift(QByteArrayView octets)
     if (import.exercices.isEmpty() && import.remarques.isEmpty())
         import.remarques.append({QString(), 688, {}});
     return import;
+}
+
+Prepare preparer_import(const Import &import, bool remplacer)
+{
+    Prepare p;
+    p.remarques = import.remarques;
+    for (const ExerciceLu &lu : import.exercices) {
+        Ajuste a = ajuster(lu, remplacer);
+        p.remarques += a.remarques;
+        if (a.hors_cp1252 && !remplacer) {
+            ++p.hors_cp1252;
+            p.remarques.append({nom_question(lu.titre, 0), 690, {}});
+            continue;
+        }
+        p.exercices += a.parties;
+    }
+    return p;
+}
+
+std::optional<QByteArray> lire_fichier_echange(const QString &chemin, Remarque *pourquoi)
+{
+    const QFileInfo info(chemin);
+    *pourquoi = {QString(), 683, {}};
+    if (!info.isFile())
+        return std::nullopt;
+    if (info.size() > kBorneImport) {
+        *pourquoi = {QString(), 682, {QString::number(kBorneImport >> 20)}};
+        return std::nullopt;
+    }
+    return lire_donnees(chemin, kBorneImport);
+}
+
+QStringList ecrire_importes(const QList<ExerciceEdite> &exercices, const QString &dossier, QStringView extension,
+                            QRandomGenerator &hasard, QList<Remarque> &remarques, QStringList *echecs)
+{
+    QStringList ecrits;
+    for (const ExerciceEdite &x : exercices) {
+        const QString nom = nom_exercice_libre(dossier, extension, hasard);
+        const QString chemin = dossier + u'/' + nom;
+        if (!remplacer_fichier(chemin, octets_exercice(x))) {
+            *echecs += chemin;
+            continue;
+        }
+        ecrits += chemin;
+        remarques.append({nom_question(x.titre, 0), 696, {nom}});
+    }
+    return ecrits;
 }
 
 FormatEchange deviner_format(const QString &nom, QByteArrayView octets)

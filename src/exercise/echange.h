@@ -73,6 +73,26 @@ struct Ajuste {
 };
 Ajuste ajuster(const ExerciceLu &lu, bool remplacer);
 
+// An import's exercises made fit, and everything to report. An exercise
+// with characters outside Windows-1252 is given only with `remplacer`;
+// otherwise it is counted in `hors_cp1252` and reported as not written.
+struct Prepare {
+    QList<ExerciceEdite> exercices;
+    QList<Remarque> remarques;
+    int hors_cp1252 = 0;
+};
+Prepare preparer_import(const Import &import, bool remplacer);
+
+// Reads a file to import: a plain file of at most kBorneImport bytes, else
+// the remark saying why not.
+std::optional<QByteArray> lire_fichier_echange(const QString &chemin, Remarque *pourquoi);
+
+// Writes each exercise into the folder under a new name that no file there
+// has, through the save helper: a remark "written as" for each, a failure
+// named in `echecs`. The names written.
+QStringList ecrire_importes(const QList<ExerciceEdite> &exercices, const QString &dossier, QStringView extension,
+                            QRandomGenerator &hasard, QList<Remarque> &remarques, QStringList *echecs);
+
 // Writers. An exercise that the format cannot carry is left out and named in
 // `ecartes` with why; the others are written.
 QByteArray ecrire_moodle(const QList<ExerciceEdite> &exercices, QList<Remarque> *ecartes);
