@@ -701,7 +701,10 @@ Prepare preparer_import(const Import &import, bool remplacer)
             p.remarques.append({nom_question(lu.titre, 0), 690, {}});
             continue;
         }
-        p.exercices += a.parties;
+        for (const ExerciceEdite &x : std::as_const(a.parties)) {
+            p.exercices += x;
+            p.questions += a.parties.size() == 1 ? nom_question(lu.titre, 0) : nom_question(x.titre, 0);
+        }
     }
     return p;
 }
@@ -719,11 +722,12 @@ std::optional<QByteArray> lire_fichier_echange(const QString &chemin, Remarque *
     return lire_donnees(chemin, kBorneImport);
 }
 
-QStringList ecrire_importes(const QList<ExerciceEdite> &exercices, const QString &dossier, QStringView extension,
+QStringList ecrire_importes(const Prepare &prepare, const QString &dossier, QStringView extension,
                             QRandomGenerator &hasard, QList<Remarque> &remarques, QStringList *echecs)
 {
     QStringList ecrits;
-    for (const ExerciceEdite &x : exercices) {
+    for (qsizetype i = 0; i < prepare.exercices.size(); ++i) {
+        const ExerciceEdite &x = prepare.exercices[i];
         const QString nom = nom_exercice_libre(dossier, extension, hasard);
         const QString chemin = dossier + u'/' + nom;
         if (!remplacer_fichier(chemin, octets_exercice(x))) {
@@ -731,7 +735,7 @@ QStringList ecrire_importes(const QList<ExerciceEdite> &exercices, const QString
             continue;
         }
         ecrits += chemin;
-        remarques.append({nom_question(x.titre, 0), 696, {nom}});
+        remarques.append({prepare.questions.value(i), 696, {nom}});
     }
     return ecrits;
 }

@@ -78,6 +78,7 @@ Ajuste ajuster(const ExerciceLu &lu, bool remplacer);
 // otherwise it is counted in `hors_cp1252` and reported as not written.
 struct Prepare {
     QList<ExerciceEdite> exercices;
+    QStringList questions; // how the report names each of them
     QList<Remarque> remarques;
     int hors_cp1252 = 0;
 };
@@ -87,10 +88,10 @@ Prepare preparer_import(const Import &import, bool remplacer);
 // the remark saying why not.
 std::optional<QByteArray> lire_fichier_echange(const QString &chemin, Remarque *pourquoi);
 
-// Writes each exercise into the folder under a new name that no file there
-// has, through the save helper: a remark "written as" for each, a failure
-// named in `echecs`. The names written.
-QStringList ecrire_importes(const QList<ExerciceEdite> &exercices, const QString &dossier, QStringView extension,
+// Writes each exercise prepared into the folder under a new name that no
+// file there has, through the save helper: a remark "written as" for each,
+// a failure named in `echecs`. The files written.
+QStringList ecrire_importes(const Prepare &prepare, const QString &dossier, QStringView extension,
                             QRandomGenerator &hasard, QList<Remarque> &remarques, QStringList *echecs);
 
 // Writers. An exercise that the format cannot carry is left out and named in

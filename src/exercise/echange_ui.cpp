@@ -92,18 +92,19 @@ QList<Fichier> fichiers_export(const QList<AExporter> &exercices, FormatEchange 
 QStringList rapport_export(const EtatPartage &etat, FormatEchange format, int ecrits, const QList<Remarque> &ecartes,
                            const QStringList &echecs)
 {
+    // What holds for every exercise first: a long report is cut at its end.
     QStringList lignes{etat.libelle(650).arg(ecrits)};
-    if (!ecartes.isEmpty())
-        lignes << etat.libelle(651) << texte_rapport(ecartes, etat.libelles);
+    if (format == FormatEchange::H5p)
+        lignes << etat.libelle(654);
+    if (format != FormatEchange::Moodle)
+        lignes << etat.libelle(655);
     if (!echecs.isEmpty()) {
         lignes << etat.libelle(697);
         for (const QString &e : echecs)
             lignes << QDir::toNativeSeparators(e);
     }
-    if (format == FormatEchange::H5p)
-        lignes << etat.libelle(654);
-    if (format != FormatEchange::Moodle)
-        lignes << etat.libelle(655);
+    if (!ecartes.isEmpty())
+        lignes << etat.libelle(651) << texte_rapport(ecartes, etat.libelles);
     return lignes;
 }
 
@@ -232,16 +233,17 @@ QStringList importer_exercices(EtatPartage &etat, const QString &chemin, FormatE
     QStringList ecrits;
     {
         Sablier sablier;
-        ecrits = ecrire_importes(p.exercices, dossier_exercices(etat), etat.libelle_fichier(801), etat.hasard,
+        ecrits = ecrire_importes(p, dossier_exercices(etat), etat.libelle_fichier(801), etat.hasard,
                                  p.remarques, &echecs);
     }
+    // Failures first: a long report is cut at its end.
     QStringList lignes{nom, etat.libelle(663).arg(ecrits.size())};
-    lignes << texte_rapport(p.remarques, etat.libelles);
     if (!echecs.isEmpty()) {
         lignes << etat.libelle(697);
         for (const QString &e : std::as_const(echecs))
             lignes << QDir::toNativeSeparators(e);
     }
+    lignes << texte_rapport(p.remarques, etat.libelles);
     message(parent, abreger(lignes), titre, ecrits.isEmpty() || !echecs.isEmpty() ? Icone::Avertissement
                                                                                    : Icone::Information);
     return ecrits;
@@ -354,7 +356,7 @@ int commande_importer(const QString &dossier_programme, const QStringList &argum
         const Import import = lire_echange(*octets, deviner_format(chemin, *octets), QFileInfo(chemin).fileName());
         Prepare p = preparer_import(import, remplacer);
         QStringList echecs;
-        const QStringList ecrits = ecrire_importes(p.exercices, dossier, etat.libelle_fichier(801), etat.hasard,
+        const QStringList ecrits = ecrire_importes(p, dossier, etat.libelle_fichier(801), etat.hasard,
                                                    p.remarques, &echecs);
         dire(nom + QStringLiteral(": ") + etat.libelle(663).arg(ecrits.size()));
         for (const QString &ligne : texte_rapport(p.remarques, etat.libelles))

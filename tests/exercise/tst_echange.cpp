@@ -528,8 +528,11 @@ private slots:
         QRandomGenerator hasard(7);
         QList<Remarque> remarques;
         QStringList echecs;
+        Prepare p;
         const QList<ExerciceEdite> liste{exercice("Un", "a <b>"), exercice("Deux", "c <d>")};
-        const QStringList ecrits = ecrire_importes(liste, d.path(), u"TRO", hasard, remarques, &echecs);
+        p.exercices = liste;
+        p.questions = QStringList{"1", "2"};
+        const QStringList ecrits = ecrire_importes(p, d.path(), u"TRO", hasard, remarques, &echecs);
         QCOMPARE(ecrits.size(), 2);
         QVERIFY(echecs.isEmpty());
         QCOMPARE(lire(d.filePath("BABA.TRO")), QByteArray("garde"));
@@ -538,6 +541,7 @@ private slots:
             QCOMPARE(QFileInfo(ecrits[i]).dir().absolutePath(), QDir(d.path()).absolutePath());
             QCOMPARE(lire(ecrits[i]), octets_exercice(liste[i]));
             QCOMPARE(remarques[i].libelle, 696);
+            QCOMPARE(remarques[i].question, p.questions[i]);
         }
     }
 
