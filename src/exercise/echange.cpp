@@ -77,6 +77,12 @@ QString decoder_texte(QByteArrayView octets)
 
 QString html_en_texte(QStringView html)
 {
+    // Most answers hold no markup at all.
+    bool balisage = false;
+    for (QChar c : html)
+        balisage = balisage || c == u'<' || c == u'&' || c == u'\r' || c == u'\n';
+    if (!balisage)
+        return html.toString();
     QString sortie;
     sortie.reserve(html.size());
     // A paragraph's end is a line break only when more text follows it.
@@ -104,14 +110,22 @@ QString html_en_texte(QStringView html)
             qsizetype n = 0;
             while (n < balise.size() && balise[n].isLetterOrNumber())
                 ++n;
-            const QString nom = balise.first(n).toString().toLower();
-            const bool bloc = nom == u"p" || nom == u"div" || nom == u"li" || nom == u"tr"
-                              || (nom.size() == 2 && nom[0] == u'h' && nom[1].isDigit());
-            if (nom == u"br") {
+            const QStringView nom = balise.first(n);
+            const auto est = [nom](QLatin1StringView t) { return nom.compare(t, Qt::CaseInsensitive) == 0; };
+            const bool bloc = est(QLatin1StringView("p")) || est(QLatin1StringView("div"))
+                              || est(QLatin1StringView("li")) || est(QLatin1StringView("tr"))
+                              || (nom.size() == 2 && (nom[0] == u'h' || nom[0] == u'H') && nom[1].isDigit());
+            if (est(QLatin1StringView("br"))) {
                 paragraphe = false;
                 sortie += u'\n';
             } else if (bloc && (fermante || (!sortie.isEmpty() && !sortie.endsWith(u'\n')))) {
                 paragraphe = true;
+            }
+            // The readers stand a gap in by a private-use mark: one inside a
+            // tag is kept, so that no gap is lost.
+            for (qsizetype k = i; k < fin; ++k) {
+                if (html[k] == QChar(kMarqueTrou))
+                    ecrire(html[k]);
             }
             i = fin + 1;
         } else if (c == u'&') {
@@ -132,8 +146,14 @@ QString html_en_texte(QStringView html)
             if (!sortie.isEmpty() && !sortie.endsWith(u'\n') && !sortie.endsWith(u' ') && !paragraphe)
                 sortie += u' ';
         } else {
+            // A run of plain characters at once.
+            qsizetype fin = i + 1;
+            while (fin < html.size() && html[fin] != u'<' && html[fin] != u'&' && html[fin] != u'\r'
+                   && html[fin] != u'\n')
+                ++fin;
             ecrire(c);
-            ++i;
+            sortie += html.sliced(i + 1, fin - i - 1);
+            i = fin;
         }
     }
     return sortie;
@@ -143,32 +163,56 @@ QString texte_en_html(QStringView texte, bool etoile)
 {
     QString h;
     h.reserve(texte.size() + texte.size() / 8);
-    for (QChar c : texte) {
-        switch (c.unicode()) {
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        QLatin1StringView remplace;
+        switch (texte[i].unicode()) {
         case u'&':
-            h += QLatin1StringView("&amp;");
+            remplace = QLatin1StringView("&amp;");
             break;
         case u'<':
-            h += QLatin1StringView("&lt;");
+            remplace = QLatin1StringView("&lt;");
             break;
         case u'>':
-            h += QLatin1StringView("&gt;");
+            remplace = QLatin1StringView("&gt;");
             break;
         case u'\n':
-            h += QLatin1StringView("<br>");
+            remplace = QLatin1StringView("<br>");
             break;
         case u'*':
-            h += etoile ? QLatin1StringView("&#42;") : QLatin1StringView("*");
+            if (etoile)
+                remplace = QLatin1StringView("&#42;");
             break;
         default:
-            h += c;
+            break;
         }
+        if (remplace.isNull())
+            continue;
+        h += texte.sliced(debut, i - debut);
+        h += remplace;
+        debut = i + 1;
     }
+    h += texte.sliced(debut);
     return h;
 }
 
-std::optional<QString> reponse_du_trou(const QList<Alternative> &alternatives, int trou, const QString &question,
-                                       QList<Remarque> &remarques)
+void Pertes::noter(int libelle, int trou, const QString &detail)
+{
+    QString n = QString::number(trou);
+    if (!detail.isEmpty())
+        n += QStringLiteral(" (") + detail + u')';
+    genres[libelle - 665] += n;
+}
+
+void Pertes::rapporter(const QString &question, QList<Remarque> &remarques) const
+{
+    for (int i = 0; i < 7; ++i) {
+        if (!genres[i].isEmpty())
+            remarques.append({question, 665 + i, {genres[i].join(QStringLiteral(", "))}});
+    }
+}
+
+std::optional<QString> reponse_du_trou(const QList<Alternative> &alternatives, int trou, Pertes &pertes)
 {
     qsizetype choisie = -1;
     for (qsizetype i = 0; i < alternatives.size(); ++i) {
@@ -179,11 +223,10 @@ std::optional<QString> reponse_du_trou(const QList<Alternative> &alternatives, i
         if (alternatives[i].poids > 0 && (choisie < 0 || alternatives[i].poids > alternatives[choisie].poids))
             choisie = i;
     }
-    const QString n = QString::number(trou);
-    if (choisie < 0) {
-        remarques.append({question, 673, {n}});
+    if (choisie < 0)
         return std::nullopt;
-    }
+    if (alternatives.size() == 1 && alternatives[0].poids >= 100 && alternatives[0].retour.isEmpty())
+        return alternatives[0].texte;
     QStringList autres, partielles, fausses;
     bool retours = false;
     for (qsizetype i = 0; i < alternatives.size(); ++i) {
@@ -194,21 +237,22 @@ std::optional<QString> reponse_du_trou(const QList<Alternative> &alternatives, i
         if (a.poids >= 100)
             autres += a.texte;
         else if (a.poids > 0)
-            partielles += QStringLiteral("%1 % %2").arg(a.poids).arg(a.texte);
+            partielles += QString::number(a.poids) + QStringLiteral(" % ") + a.texte;
         else
             fausses += a.texte;
     }
     if (alternatives[choisie].poids < 100)
-        partielles.prepend(QStringLiteral("%1 % %2").arg(alternatives[choisie].poids).arg(alternatives[choisie].texte));
+        partielles.prepend(QString::number(alternatives[choisie].poids) + QStringLiteral(" % ")
+                           + alternatives[choisie].texte);
     const QString virgule = QStringLiteral(", ");
     if (!autres.isEmpty())
-        remarques.append({question, 665, {n, autres.join(virgule)}});
+        pertes.noter(665, trou, autres.join(virgule));
     if (!partielles.isEmpty())
-        remarques.append({question, 666, {n, partielles.join(virgule)}});
+        pertes.noter(666, trou, partielles.join(virgule));
     if (retours)
-        remarques.append({question, 667, {n}});
+        pertes.noter(667, trou);
     if (!fausses.isEmpty())
-        remarques.append({question, 668, {n, fausses.join(virgule)}});
+        pertes.noter(668, trou, fausses.join(virgule));
     return alternatives[choisie].texte;
 }
 
@@ -259,6 +303,8 @@ QString unifier_fins(QString t)
 // its column (from 1), then replaced by "?".
 bool relever_hors_cp1252(QString &ligne, int numero, int decalage, const QString &question, QList<Remarque> &r)
 {
+    if (representableInCp1252(ligne))
+        return false;
     bool hors = false;
     QString propre;
     propre.reserve(ligne.size());
@@ -368,6 +414,13 @@ Ajuste ajuster(const ExerciceLu &original, bool remplacer)
     int ligne = 2, colonne = 0;
     for (qsizetype i = 0; i < lu.morceaux.size(); ++i) {
         const auto parcourir = [&](QString &t, int decalage_debut) {
+            if (representableInCp1252(t)) {
+                // Only the place moves on.
+                const qsizetype saut = t.lastIndexOf(u'\n');
+                ligne += int(t.count(u'\n'));
+                colonne = saut < 0 ? colonne + int(t.size()) + decalage_debut : int(t.size() - saut - 1);
+                return;
+            }
             QStringList lignes = t.split(u'\n');
             for (qsizetype k = 0; k < lignes.size(); ++k) {
                 if (k > 0) {
@@ -591,6 +644,7 @@ Import lire_gift(QByteArrayView octets)
         const auto texte = [&](QStringView t) { return html ? html_en_texte(decoder(t)) : decoder(t); };
         QString question = nom_question(lu.titre, numero);
         QList<Remarque> remarques;
+        Pertes pertes;
         bool garder = true;
         qsizetype debut = 0;
         for (;;) {
@@ -651,9 +705,10 @@ Import lire_gift(QByteArrayView octets)
                 alternatives.append(a);
                 p = fin - 1;
             }
-            const std::optional<QString> reponse =
-                reponse_du_trou(alternatives, int(lu.reponses.size()) + 1, question, remarques);
+            const int trou = int(lu.reponses.size()) + 1;
+            const std::optional<QString> reponse = reponse_du_trou(alternatives, trou, pertes);
             if (!reponse) {
+                remarques.append({question, 673, {QString::number(trou)}});
                 garder = false;
                 break;
             }
@@ -671,6 +726,7 @@ Import lire_gift(QByteArrayView octets)
         }
         if (garder) {
             lu.morceaux.last() += texte(q.sliced(debut));
+            pertes.rapporter(question, remarques);
             if (lu.titre.isEmpty()) {
                 // No title: the sentence's start, as a teacher would name it.
                 QString debut_phrase;

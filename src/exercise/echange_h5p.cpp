@@ -20,7 +20,7 @@ using namespace echange;
 
 namespace {
 
-constexpr QChar kMarque = QChar(0xE000);
+constexpr QChar kMarque = QChar(kMarqueTrou);
 constexpr qint64 kBorneH5pJson = 1 << 20;
 
 struct Fermer {
@@ -73,6 +73,7 @@ bool lire_contenu(QByteArrayView json, const QString &titre, ExerciceLu &lu, QLi
     const QString nom = nom_question(titre, 1);
     QStringList indices;
     QStringList lignes;
+    Pertes pertes;
     for (const QJsonValue &v : questions) {
         QString source = v.toString();
         source.remove(kMarque);
@@ -87,21 +88,21 @@ bool lire_contenu(QByteArrayView json, const QString &titre, ExerciceLu &lu, QLi
                 continue;
             }
             QString corps = source.sliced(p + 1, q - p - 1);
-            const QString trou = QString::number(lu.reponses.size() + 1);
+            const int trou = int(lu.reponses.size()) + 1;
             const qsizetype deux_points = corps.indexOf(u':');
             if (deux_points >= 0) {
                 const QString indice = html_en_texte(corps.sliced(deux_points + 1)).trimmed();
                 corps.truncate(deux_points);
                 if (!indice.isEmpty()) {
                     indices += indice;
-                    remarques.append({nom, 671, {trou}});
+                    pertes.noter(671, trou);
                 }
             }
             QStringList reponses = corps.split(u'/');
             for (QString &r : reponses)
                 r = html_en_texte(r);
             if (reponses.size() > 1)
-                remarques.append({nom, 665, {trou, reponses.mid(1).join(QStringLiteral(", "))}});
+                pertes.noter(665, trou, reponses.mid(1).join(QStringLiteral(", ")));
             lu.reponses += reponses.first();
             avec_marques += QStringView(source).sliced(apres, p - apres);
         avec_marques += kMarque;
@@ -111,6 +112,7 @@ bool lire_contenu(QByteArrayView json, const QString &titre, ExerciceLu &lu, QLi
         lignes += html_en_texte(avec_marques);
     }
     lu.morceaux = lignes.join(u'\n').split(kMarque);
+    pertes.rapporter(nom, remarques);
     QStringList aide;
     const QString consigne = html_en_texte(doc.object().value(QStringLiteral("text")).toString());
     if (!consigne.isEmpty())

@@ -8,6 +8,9 @@ namespace velm::echange {
 // A text file's characters: UTF-8 (a byte order mark dropped), or
 // Windows-1252 when the bytes are not valid UTF-8.
 QString decoder_texte(QByteArrayView octets);
+// Stands for a gap while the text around it is turned from HTML.
+inline constexpr char16_t kMarqueTrou = 0xE000;
+
 // HTML to plain text: tags dropped, "<br>" and paragraph ends as "\n",
 // entities decoded, a line break of the source as a space.
 QString html_en_texte(QStringView html);
@@ -21,11 +24,18 @@ struct Alternative {
     double poids = 0;
     QString retour;
 };
+// What the gaps of one question cannot keep, gathered by kind (captions
+// 665 to 671), each kind one line of the report: "2 (x, y), 5".
+struct Pertes {
+    QStringList genres[7];
+    void noter(int libelle, int trou, const QString &detail = {});
+    void rapporter(const QString &question, QList<Remarque> &remarques) const;
+};
+
 // The gap's answer: the first alternative with full marks, else the best
-// with some. What else the alternatives hold is reported for gap `trou`
-// (from 1). Nothing when no alternative earns a mark.
-std::optional<QString> reponse_du_trou(const QList<Alternative> &alternatives, int trou, const QString &question,
-                                       QList<Remarque> &remarques);
+// with some. What else the alternatives hold goes to `pertes` for gap
+// `trou` (from 1). Nothing when no alternative earns a mark.
+std::optional<QString> reponse_du_trou(const QList<Alternative> &alternatives, int trou, Pertes &pertes);
 
 // How a question is named in a report: its title, else its number.
 QString nom_question(const QString &titre, int numero);

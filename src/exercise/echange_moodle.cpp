@@ -16,8 +16,7 @@ using namespace echange;
 
 namespace {
 
-// Stands for a gap while the text around it is turned from HTML.
-constexpr QChar kMarque = QChar(0xE000);
+constexpr QChar kMarque = QChar(kMarqueTrou);
 
 bool type_reponse_courte(QStringView type)
 {
@@ -145,8 +144,7 @@ bool lire_question(QXmlStreamReader &x, Question &q)
 }
 
 // The alternatives of one embedded answer, "=a#fb~%50%b~c".
-QList<Alternative> alternatives_cloze(QStringView corps, bool numerique, bool courte, int trou,
-                                      const QString &question, QList<Remarque> &remarques)
+QList<Alternative> alternatives_cloze(QStringView corps, bool numerique, bool courte, int trou, Pertes &pertes)
 {
     QList<Alternative> alternatives;
     bool joker = false;
@@ -170,8 +168,9 @@ QList<Alternative> alternatives_cloze(QStringView corps, bool numerique, bool co
         }
         const qsizetype diese = chercher(alt, 0, u'#');
         if (diese >= 0) {
-            bool ignore = false;
-            a.retour = html_en_texte(sans_echappements(alt.sliced(diese + 1), &ignore));
+            // Only whether there is one counts: it is reported, not kept.
+            if (!alt.sliced(diese + 1).trimmed().isEmpty())
+                a.retour = QStringLiteral("#");
             alt = alt.first(diese);
         }
         bool etoile = false;
@@ -189,40 +188,59 @@ QList<Alternative> alternatives_cloze(QStringView corps, bool numerique, bool co
         if (!alt.isEmpty() || a.poids > 0)
             alternatives.append(a);
     }
-    const QString n = QString::number(trou);
     if (!tolerances.isEmpty())
-        remarques.append({question, 669, {n, tolerances.join(QStringLiteral(", "))}});
+        pertes.noter(669, trou, tolerances.join(QStringLiteral(", ")));
     if (joker)
-        remarques.append({question, 670, {n}});
+        pertes.noter(670, trou);
     return alternatives;
+}
+
+// The end of an embedded answer's head "{1:TYPE:" at `p`, with its type;
+// -1 when no embedded answer starts there.
+qsizetype entete_cloze(QStringView s, qsizetype p, QStringView *type)
+{
+    qsizetype i = p + 1;
+    while (i < s.size() && s[i].isDigit())
+        ++i;
+    if (i >= s.size() || s[i] != u':')
+        return -1;
+    const qsizetype debut = ++i;
+    while (i < s.size() && (s[i].unicode() == u'_' || (s[i] >= u'A' && s[i] <= u'Z')))
+        ++i;
+    if (i >= s.size() || s[i] != u':' || !type_cloze(s.sliced(debut, i - debut)))
+        return -1;
+    *type = s.sliced(debut, i - debut);
+    return i + 1;
 }
 
 // A cloze question's text: each embedded answer becomes a gap.
 bool lire_cloze(const Question &q, const QString &nom, ExerciceLu &lu, QList<Remarque> &remarques)
 {
-    static const QRegularExpression kDebut(QStringLiteral("\\{(\\d*):([A-Z_]+):"));
     QString source = q.texte;
     source.remove(kMarque);
     QString avec_marques;
+    avec_marques.reserve(source.size());
     QStringList reponses;
+    Pertes pertes;
     qsizetype apres = 0;
     for (qsizetype p = source.indexOf(u'{'); p >= 0; p = source.indexOf(u'{', p + 1)) {
-        const QRegularExpressionMatch m =
-            kDebut.match(source, p, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!m.hasMatch() || !type_cloze(m.capturedView(2)))
+        QStringView type;
+        const qsizetype corps = entete_cloze(source, p, &type);
+        if (corps < 0)
             continue;
-        const qsizetype corps = m.capturedEnd(0);
         const qsizetype fin = chercher(source, corps, u'}');
         if (fin < 0)
             break;
-        const QString type = m.captured(2);
-        const std::optional<QString> reponse = reponse_du_trou(
-            alternatives_cloze(QStringView(source).sliced(corps, fin - corps),
-                               type == u"NUMERICAL" || type == u"NM", type_reponse_courte(type),
-                               int(reponses.size()) + 1, nom, remarques),
-            int(reponses.size()) + 1, nom, remarques);
-        if (!reponse)
+        const int trou = int(reponses.size()) + 1;
+        const std::optional<QString> reponse =
+            reponse_du_trou(alternatives_cloze(QStringView(source).sliced(corps, fin - corps),
+                                               type == u"NUMERICAL" || type == u"NM", type_reponse_courte(type),
+                                               trou, pertes),
+                            trou, pertes);
+        if (!reponse) {
+            remarques.append({nom, 673, {QString::number(trou)}});
             return false;
+        }
         reponses += *reponse;
         avec_marques += QStringView(source).sliced(apres, p - apres);
         avec_marques += kMarque;
@@ -233,6 +251,7 @@ bool lire_cloze(const Question &q, const QString &nom, ExerciceLu &lu, QList<Rem
     const QString texte = q.texte_html ? html_en_texte(avec_marques) : avec_marques;
     lu.morceaux = texte.split(kMarque);
     lu.reponses = reponses;
+    pertes.rapporter(nom, remarques);
     return true;
 }
 
@@ -257,11 +276,15 @@ bool lire_reponse_courte(const Question &q, const QString &nom, ExerciceLu &lu, 
         joker = joker || r.texte.contains(u'*');
         alternatives.append({r.texte, r.fraction, html_en_texte(r.retour)});
     }
+    Pertes pertes;
     if (joker)
-        remarques.append({nom, 670, {QStringLiteral("1")}});
-    const std::optional<QString> reponse = reponse_du_trou(alternatives, 1, nom, remarques);
-    if (!reponse)
+        pertes.noter(670, 1);
+    const std::optional<QString> reponse = reponse_du_trou(alternatives, 1, pertes);
+    if (!reponse) {
+        remarques.append({nom, 673, {QStringLiteral("1")}});
         return false;
+    }
+    pertes.rapporter(nom, remarques);
     lu.morceaux = {texte.first(blanc.capturedStart()), texte.sliced(blanc.capturedEnd())};
     lu.reponses = {*reponse};
     return true;

@@ -92,18 +92,15 @@ private slots:
         QCOMPARE(texte(import.exercices[3]), QStringLiteral("La capitale de la France est <Paris>."));
         QCOMPARE(import.exercices[3].aide, QStringLiteral("Depuis longtemps."));
         const QStringList attendu{
-            "Le loup et l'agneau:666:2|50 % pire",
-            "Le loup et l'agneau:667:2",
-            "Le loup et l'agneau:667:3",
-            "Le loup et l'agneau:668:3|tout de suite, demain",
-            "Nombres:669:1|0",
-            "Nombres:669:2|1",
-            "Nombres:666:2|50 % 366",
+            "Le loup et l'agneau:666:2 (50 % pire)",
+            "Le loup et l'agneau:667:2, 3",
+            "Le loup et l'agneau:668:3 (tout de suite, demain)",
+            "Nombres:666:2 (50 % 366)",
             "Nombres:667:2",
-            "Couleurs:666:1|50 % bleu, 50 % gris",
-            "Couleurs:668:1|vert",
-            "Couleurs:668:2|roses",
-            "Capitale:666:1|50 % Lutèce",
+            "Nombres:669:1 (0), 2 (1)",
+            "Couleurs:666:1 (50 % bleu, 50 % gris)",
+            "Couleurs:668:1 (vert), 2 (roses)",
+            "Capitale:666:1 (50 % Lutèce)",
             "Capitale:667:1",
             "Choix:672:multichoice",
             "Sans bonne réponse:673:1",
@@ -127,12 +124,12 @@ private slots:
         ligne("SHORTANSWER_C", "{1:SHORTANSWER_C:=Chat}", "<Chat>");
         ligne("SAC", "{2:SAC:=Chat}", "<Chat>");
         ligne("MWC", "{1:MWC:=Chat}", "<Chat>");
-        ligne("NUMERICAL", "{1:NUMERICAL:=3.5:0.1}", "<3.5>", {"Q:669:1|0.1"});
+        ligne("NUMERICAL", "{1:NUMERICAL:=3.5:0.1}", "<3.5>", {"Q:669:1 (0.1)"});
         ligne("NM", "{1:NM:=12}", "<12>");
-        ligne("MULTICHOICE", "{1:MULTICHOICE:chien~=chat}", "<chat>", {"Q:668:1|chien"});
-        ligne("MC", "{1:MC:=chat~chien}", "<chat>", {"Q:668:1|chien"});
-        ligne("MULTICHOICE_V", "{1:MULTICHOICE_V:=chat~chien}", "<chat>", {"Q:668:1|chien"});
-        ligne("MCV", "{1:MCV:=chat~chien}", "<chat>", {"Q:668:1|chien"});
+        ligne("MULTICHOICE", "{1:MULTICHOICE:chien~=chat}", "<chat>", {"Q:668:1 (chien)"});
+        ligne("MC", "{1:MC:=chat~chien}", "<chat>", {"Q:668:1 (chien)"});
+        ligne("MULTICHOICE_V", "{1:MULTICHOICE_V:=chat~chien}", "<chat>", {"Q:668:1 (chien)"});
+        ligne("MCV", "{1:MCV:=chat~chien}", "<chat>", {"Q:668:1 (chien)"});
         ligne("MULTICHOICE_H", "{1:MULTICHOICE_H:=chat}", "<chat>");
         ligne("MCH", "{1:MCH:=chat}", "<chat>");
         ligne("MULTICHOICE_S", "{1:MULTICHOICE_S:=chat}", "<chat>");
@@ -141,18 +138,18 @@ private slots:
         ligne("MCVS", "{1:MCVS:=chat}", "<chat>");
         ligne("MULTICHOICE_HS", "{1:MULTICHOICE_HS:=chat}", "<chat>");
         ligne("MCHS", "{1:MCHS:=chat}", "<chat>");
-        ligne("MULTIRESPONSE", "{1:MULTIRESPONSE:%50%a~%50%b~%-50%c}", "<a>", {"Q:666:1|50 % a, 50 % b", "Q:668:1|c"});
-        ligne("MR", "{1:MR:=a~b}", "<a>", {"Q:668:1|b"});
+        ligne("MULTIRESPONSE", "{1:MULTIRESPONSE:%50%a~%50%b~%-50%c}", "<a>", {"Q:666:1 (50 % a, 50 % b)", "Q:668:1 (c)"});
+        ligne("MR", "{1:MR:=a~b}", "<a>", {"Q:668:1 (b)"});
         ligne("MULTIRESPONSE_H", "{1:MULTIRESPONSE_H:=a}", "<a>");
         ligne("MRH", "{1:MRH:=a}", "<a>");
         ligne("MULTIRESPONSE_S", "{1:MULTIRESPONSE_S:=a}", "<a>");
         ligne("MRS", "{1:MRS:=a}", "<a>");
         ligne("MULTIRESPONSE_HS", "{1:MULTIRESPONSE_HS:=a}", "<a>");
         ligne("MRHS", "{1:MRHS:=a}", "<a>");
-        ligne("several right", "{1:SA:=chat~=Chat~%100%CHAT}", "<chat>", {"Q:665:1|Chat, CHAT"});
-        ligne("full marks later", "{1:SA:%20%x~%100%chat}", "<chat>", {"Q:666:1|20 % x"});
+        ligne("several right", "{1:SA:=chat~=Chat~%100%CHAT}", "<chat>", {"Q:665:1 (Chat, CHAT)"});
+        ligne("full marks later", "{1:SA:%20%x~%100%chat}", "<chat>", {"Q:666:1 (20 % x)"});
         ligne("feedback", "{1:SA:=chat#Bravo}", "<chat>", {"Q:667:1"});
-        ligne("wildcard", "{1:SA:=chat~*#Non}", "<chat>", {"Q:670:1", "Q:667:1", "Q:668:1|*"});
+        ligne("wildcard", "{1:SA:=chat~*#Non}", "<chat>", {"Q:667:1", "Q:668:1 (*)", "Q:670:1"});
         ligne("escapes", "{1:SA:=a\\}b\\#c\\~d\\*e\\\\f}", "<a}b#c~d*e\\f>");
         ligne("entities", "{1:SA:=l&apos;&eacute;t&eacute; &amp; &oelig;uf}", "<l'été & œuf>");
         // A "#" always starts the feedback, even in a numeric entity.
@@ -160,6 +157,7 @@ private slots:
         ligne("two gaps", "a {1:SA:=b} c {1:MC:=d} e", "a <b> c <d> e");
         ligne("not a gap", "{1:INCONNU:=x} {x} {1:SA:=y}", "{1:INCONNU:=x} {x} <y>");
         ligne("unclosed", "a {1:SA:=b", "a {1:SA:=b");
+        ligne("inside a tag", "<span title=\"{1:SA:=x}\">a</span> b", "<x>a b");
     }
     void moodleGapTypes()
     {
@@ -315,9 +313,9 @@ private slots:
                                       "Le <chat> dort."}));
         QCOMPARE(titres, (QStringList{"a ou à", "Capitale", "Deux et deux font … ce matin.", "Échappements", "Notes"}));
         QCOMPARE(resume(import.remarques),
-                 (QStringList{"a ou à:668:1|à", "Capitale:665:1|paris", "Capitale:667:1",
-                              "Deux et deux font … ce matin.:668:1|trois, cinq", "Vrai ou faux:672:truefalse",
-                              "Pattes:672:numerical", "Notes:666:1|50 % chaton", "Notes:667:1", "Notes:668:1|chien",
+                 (QStringList{"a ou à:668:1 (à)", "Capitale:665:1 (paris)", "Capitale:667:1",
+                              "Deux et deux font … ce matin.:668:1 (trois, cinq)", "Vrai ou faux:672:truefalse",
+                              "Pattes:672:numerical", "Notes:666:1 (50 % chaton)", "Notes:667:1", "Notes:668:1 (chien)",
                               "Rédaction:672:essay", "Paires:672:matching", "Sans question:672:description",
                               "Cassée:674:"}));
     }
@@ -341,7 +339,7 @@ private slots:
         QCOMPARE(texte(import.exercices[0]), QStringLiteral("Il était une fois une petite <fille> de village,\n"
                                                             "la plus jolie qu'on eût su <voir>\u00A0; sa mère en était folle."));
         QCOMPARE(import.exercices[0].aide, QStringLiteral("Complétez le conte de Perrault.\nUne enfant"));
-        QCOMPARE(resume(import.remarques), (QStringList{titre + ":671:1", titre + ":665:1|fillette"}));
+        QCOMPARE(resume(import.remarques), (QStringList{titre + ":665:1 (fillette)", titre + ":671:1"}));
     }
 
     // The hand-written bracket text: both gap marks, escapes, a lone star.

@@ -285,7 +285,7 @@ private slots:
         QVERIFY2(rapport.contains("4 exercice(s) importé(s)") && rapport.contains("Choix :")
                      && !rapport.contains("Le loup ? l'agneau :")
                      && rapport.contains("question de type multichoice : ignorée")
-                     && rapport.contains("trou 3 : les réponses fausses proposées ne sont pas gardées"),
+                     && rapport.contains("trou(s) 3 (tout de suite, demain) : les réponses fausses proposées"),
                  qPrintable(rapport));
     }
 };
