@@ -103,6 +103,12 @@ void ImportMoodle(benchmark::State &state)
     }
 }
 
+void LireMoodle(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(velm::lire_moodle(quiz()));
+}
+
 void LireXmlSeul(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -119,6 +125,7 @@ void LireXmlSeul(benchmark::State &state)
 BENCHMARK(ExportMoodle)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LireEtEcrireXml)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(ImportMoodle)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(LireMoodle)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LireXmlSeul)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 } // namespace
@@ -129,5 +136,6 @@ int main(int argc, char **argv)
         qFatal("the benchmark's Moodle file is not what it should be");
     return velm_bench::run(argc, argv,
                            {{"ExportMoodle", "LireEtEcrireXml", "<= 1.5x", 1.5},
-                            {"ImportMoodle", "LireXmlSeul", "<= 2x", 2.0}});
+                            {"ImportMoodle", "LireXmlSeul", "<= 2x", 2.0},
+                            {"LireMoodle", "LireXmlSeul", "report", 0}});
 }

@@ -31,8 +31,8 @@ constexpr Entite kEntites[] = {
     {"rdquo", u'\u201D'}, {"hellip", u'\u2026'}, {"ndash", u'\u2013'}, {"mdash", u'\u2014'}, {"euro", u'\u20AC'},
 };
 
-// The entity at `p` (on its "&"), decoded onto `sortie`; its length, or 0.
-qsizetype entite(QStringView s, qsizetype p, QString &sortie)
+// The entity at `p` (on its "&"): its character and length, or a length 0.
+qsizetype entite(QStringView s, qsizetype p, char32_t *car)
 {
     const qsizetype fin = s.indexOf(u';', p);
     if (fin < 0 || fin - p > 10)
@@ -44,13 +44,12 @@ qsizetype entite(QStringView s, qsizetype p, QString &sortie)
                                                                                : nom.sliced(1).toUInt(&ok, 10);
         if (!ok || code == 0 || code > 0x10FFFF)
             return 0;
-        const char32_t c = code;
-        sortie += QString::fromUcs4(&c, 1);
+        *car = code;
         return fin - p + 1;
     }
     for (const Entite &e : kEntites) {
         if (nom == QLatin1StringView(e.nom)) {
-            sortie += QChar(e.car);
+            *car = e.car;
             return fin - p + 1;
         }
     }
@@ -129,14 +128,19 @@ QString html_en_texte(QStringView html)
             }
             i = fin + 1;
         } else if (c == u'&') {
-            QString decode;
-            const qsizetype n = entite(html, i, decode);
+            char32_t car = 0;
+            const qsizetype n = entite(html, i, &car);
             if (n == 0) {
                 ecrire(c);
                 ++i;
             } else {
-                for (QChar d : std::as_const(decode))
-                    ecrire(d);
+                const char32_t paire[] = {QChar::highSurrogate(car), QChar::lowSurrogate(car)};
+                if (QChar::requiresSurrogates(car)) {
+                    ecrire(QChar(paire[0]));
+                    sortie += QChar(paire[1]);
+                } else {
+                    ecrire(QChar(car));
+                }
                 i += n;
             }
         } else if (c == u'\r' || c == u'\n') {
@@ -159,10 +163,8 @@ QString html_en_texte(QStringView html)
     return sortie;
 }
 
-QString texte_en_html(QStringView texte, bool etoile)
+void ajouter_html(QString &h, QStringView texte, bool etoile)
 {
-    QString h;
-    h.reserve(texte.size() + texte.size() / 8);
     qsizetype debut = 0;
     for (qsizetype i = 0; i < texte.size(); ++i) {
         QLatin1StringView remplace;
@@ -175,6 +177,10 @@ QString texte_en_html(QStringView texte, bool etoile)
             break;
         case u'>':
             remplace = QLatin1StringView("&gt;");
+            break;
+        case u'\r':
+            if (i + 1 < texte.size() && texte[i + 1] == u'\n')
+                remplace = QLatin1StringView("");
             break;
         case u'\n':
             remplace = QLatin1StringView("<br>");
@@ -193,7 +199,6 @@ QString texte_en_html(QStringView texte, bool etoile)
         debut = i + 1;
     }
     h += texte.sliced(debut);
-    return h;
 }
 
 void Pertes::noter(int libelle, int trou, const QString &detail)
@@ -267,7 +272,7 @@ std::optional<Decoupe> decouper(const ExerciceEdite &x, int *refus)
     DefautExercice defaut = DefautExercice::Aucun;
     const QList<Trou> trous = relever_trous(x.texte, &defaut);
     if (defaut != DefautExercice::Aucun) {
-        *refus = defaut == DefautExercice::TropDeTrous ? 901 : defaut == DefautExercice::TrouNonFerme ? 902 : 903;
+        *refus = refus_de(defaut);
         return std::nullopt;
     }
     Decoupe d;
@@ -282,6 +287,11 @@ std::optional<Decoupe> decouper(const ExerciceEdite &x, int *refus)
     if (!sans_espaces(x.aide).isEmpty())
         d.aide = x.aide.split(kCrLf);
     return d;
+}
+
+int refus_de(DefautExercice defaut)
+{
+    return defaut == DefautExercice::TropDeTrous ? 901 : defaut == DefautExercice::TrouNonFerme ? 902 : 903;
 }
 
 } // namespace echange
@@ -356,13 +366,24 @@ ExerciceEdite faire_exercice(const ExerciceLu &lu)
     x.taille = 1;
     appliquer_options(x, lu.options);
     x.titre = unifier_fins(lu.titre).replace(u'\n', u' ').trimmed();
-    QString texte;
+    // Line ends become CR LF on the way; answers hold none.
+    QString &texte = x.texte;
+    const auto ajouter = [&texte](QStringView t) {
+        for (qsizetype saut = t.indexOf(u'\n'); saut >= 0; saut = t.indexOf(u'\n')) {
+            texte += t.first(saut);
+            texte += kCrLf;
+            t = t.sliced(saut + 1);
+        }
+        texte += t;
+    };
     for (qsizetype i = 0; i < lu.morceaux.size(); ++i) {
-        texte += lu.morceaux[i];
-        if (i < lu.reponses.size())
-            texte += u'<' + lu.reponses[i] + u'>';
+        ajouter(lu.morceaux[i]);
+        if (i < lu.reponses.size()) {
+            texte += u'<';
+            texte += lu.reponses[i];
+            texte += u'>';
+        }
     }
-    x.texte = texte.replace(u'\n', QString(kCrLf));
     x.aide = unifier_fins(lu.aide).replace(u'\n', QString(kCrLf));
     return x;
 }

@@ -205,7 +205,7 @@ std::optional<QByteArray> ecrire_h5p(const ExerciceEdite &x, QList<Remarque> *ec
     }
     QString html;
     for (qsizetype i = 0; i < d->morceaux.size(); ++i) {
-        html += texte_en_html(d->morceaux[i], true);
+        ajouter_html(html, d->morceaux[i], true);
         if (i == d->reponses.size())
             break;
         const QString &r = d->reponses[i];
@@ -216,7 +216,9 @@ std::optional<QByteArray> ecrire_h5p(const ExerciceEdite &x, QList<Remarque> *ec
                 return std::nullopt;
             }
         }
-        html += u'*' + texte_en_html(r) + u'*';
+        html += u'*';
+        ajouter_html(html, r);
+        html += u'*';
     }
     QJsonArray questions;
     for (const QString &ligne : html.split(QStringLiteral("<br>")))
@@ -230,7 +232,9 @@ std::optional<QByteArray> ecrire_h5p(const ExerciceEdite &x, QList<Remarque> *ec
                              {QStringLiteral("showSolutionsRequiresInput"), true},
                              {QStringLiteral("separateLines"), false},
                              {QStringLiteral("acceptSpellingErrors"), false}};
-    const QJsonObject contenu{{QStringLiteral("text"), texte_en_html(d->aide.join(u'\n'))},
+    QString consigne;
+    ajouter_html(consigne, d->aide.join(u'\n'));
+    const QJsonObject contenu{{QStringLiteral("text"), consigne},
                               {QStringLiteral("questions"), questions},
                               {QStringLiteral("behaviour"), comportement}};
     const QJsonObject bibliotheque{{QStringLiteral("machineName"), QStringLiteral("H5P.Blanks")},

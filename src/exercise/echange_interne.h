@@ -14,9 +14,10 @@ inline constexpr char16_t kMarqueTrou = 0xE000;
 // HTML to plain text: tags dropped, "<br>" and paragraph ends as "\n",
 // entities decoded, a line break of the source as a space.
 QString html_en_texte(QStringView html);
-// Plain text to HTML: "&", "<", ">" as entities, "\n" as "<br>"; with
-// `etoile`, "*" too (H5P reads it as a gap mark).
-QString texte_en_html(QStringView texte, bool etoile = false);
+// Plain text onto the end of HTML: "&", "<", ">" as entities, a line end
+// ("\n" or CR LF) as "<br>"; with `etoile`, "*" too (H5P reads it as a gap
+// mark).
+void ajouter_html(QString &html, QStringView texte, bool etoile = false);
 
 // One alternative of a gap: its text, its mark in percent, its feedback.
 struct Alternative {
@@ -49,5 +50,7 @@ struct Decoupe {
     QStringList aide;     // its lines; empty without help
 };
 std::optional<Decoupe> decouper(const ExerciceEdite &exercice, int *refus);
+// The caption that says why the exercise window refuses such an exercise.
+int refus_de(DefautExercice defaut);
 
 } // namespace velm::echange

@@ -5,8 +5,10 @@
 // any of it is used, so no entity but the five predefined ones is expanded.
 #include "exercise/echange.h"
 #include "exercise/echange_interne.h"
+#include "foundation/global.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -56,15 +58,17 @@ qsizetype chercher(QStringView s, qsizetype de, QChar c)
 QString sans_echappements(QStringView s, bool *joker)
 {
     QString t;
+    t.reserve(s.size());
+    qsizetype debut = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == u'\\' && i + 1 < s.size() && QStringView(u"}#~*/\"\\{").contains(s[i + 1])) {
-            t += s[++i];
-            continue;
-        }
-        if (s[i] == u'*')
+        if (s[i] == u'*') {
             *joker = true;
-        t += s[i];
+        } else if (s[i] == u'\\' && i + 1 < s.size() && QStringView(u"}#~*/\"\\{").contains(s[i + 1])) {
+            t += s.sliced(debut, i - debut);
+            debut = ++i;
+        }
     }
+    t += s.sliced(debut);
     return t;
 }
 
@@ -113,6 +117,9 @@ bool lire_question(QXmlStreamReader &x, Question &q)
             chemin.removeLast();
             break;
         case QXmlStreamReader::Characters: {
+            // The layout between elements says nothing.
+            if (chemin.size() < 2 || x.isWhitespace())
+                break;
             const QString p = chemin.join(u'/');
             if (p == u"name/text")
                 q.titre += x.text();
@@ -147,6 +154,7 @@ bool lire_question(QXmlStreamReader &x, Question &q)
 QList<Alternative> alternatives_cloze(QStringView corps, bool numerique, bool courte, int trou, Pertes &pertes)
 {
     QList<Alternative> alternatives;
+    alternatives.reserve(4);
     bool joker = false;
     QStringList tolerances;
     for (qsizetype debut = 0; debut <= corps.size();) {
@@ -174,7 +182,9 @@ QList<Alternative> alternatives_cloze(QStringView corps, bool numerique, bool co
             alt = alt.first(diese);
         }
         bool etoile = false;
-        QString texte = html_en_texte(sans_echappements(alt, &etoile));
+        QString texte = sans_echappements(alt, &etoile);
+        if (texte.contains(u'<') || texte.contains(u'&'))
+            texte = html_en_texte(texte);
         if (courte)
             joker = joker || etoile;
         if (numerique) {
@@ -184,9 +194,9 @@ QList<Alternative> alternatives_cloze(QStringView corps, bool numerique, bool co
                 texte.truncate(deux_points);
             }
         }
-        a.texte = texte;
+        a.texte = std::move(texte);
         if (!alt.isEmpty() || a.poids > 0)
-            alternatives.append(a);
+            alternatives.append(std::move(a));
     }
     if (!tolerances.isEmpty())
         pertes.noter(669, trou, tolerances.join(QStringLiteral(", ")));
@@ -344,39 +354,59 @@ QByteArray ecrire_moodle(const QList<ExerciceEdite> &exercices, QList<Remarque> 
 {
     QByteArray octets;
     QXmlStreamWriter w(&octets);
+    // One line per element: the file is read by people too.
     w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(0);
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("quiz"));
+    QString html, aide;
     for (const ExerciceEdite &x : exercices) {
         const QString nom = nom_question(x.titre, 1);
-        int refus = 0;
-        const std::optional<Decoupe> d = decouper(x, &refus);
-        if (!d) {
-            ecartes->append({nom, refus, {}});
+        DefautExercice defaut = DefautExercice::Aucun;
+        const QList<Trou> trous = relever_trous(x.texte, &defaut);
+        if (defaut != DefautExercice::Aucun) {
+            ecartes->append({nom, refus_de(defaut), {}});
             continue;
         }
-        QString html;
+        // The text straight from the exercise's own, each gap as an embedded
+        // answer.
+        const QStringView texte(x.texte);
+        html.clear();
+        qsizetype apres = 0;
         bool tilde = false;
-        for (qsizetype i = 0; i < d->morceaux.size() && !tilde; ++i) {
-            html += texte_en_html(d->morceaux[i]);
-            if (i == d->reponses.size())
-                break;
-            const QString &r = d->reponses[i];
+        for (qsizetype i = 0; i < trous.size() && !tilde; ++i) {
+            const Trou &t = trous[i];
+            const QStringView r = texte.sliced(t.ouvre + 1, t.ferme - t.ouvre - 1);
             if (r.contains(u'~')) {
                 // Moodle reads "\~" back as "~" in some places and not in others.
                 ecartes->append({nom, 652, {QString::number(i + 1), QStringLiteral("~")}});
                 tilde = true;
                 break;
             }
-            QString echappee = texte_en_html(r);
-            echappee.replace(u'\\', QStringLiteral("\\\\"))
-                .replace(u'}', QStringLiteral("\\}"))
-                .replace(u'#', QStringLiteral("\\#"))
-                .replace(u'*', QStringLiteral("\\*"));
-            html += QStringLiteral("{1:SHORTANSWER_C:=%1}").arg(echappee);
+            ajouter_html(html, texte.sliced(apres, t.ouvre - apres));
+            html += QLatin1StringView("{1:SHORTANSWER_C:=");
+            const auto special = [](QChar c) {
+                return c == u'}' || c == u'#' || c == u'*' || c == u'\\' || c == u'&' || c == u'<' || c == u'>'
+                       || c == u'\r' || c == u'\n';
+            };
+            if (std::none_of(r.begin(), r.end(), special)) {
+                html += r;
+            } else {
+                for (QChar c : r) {
+                    if (c == u'}' || c == u'#' || c == u'*' || c == u'\\')
+                        html += u'\\';
+                    if (c == u'&' || c == u'<' || c == u'>' || c == u'\r' || c == u'\n')
+                        ajouter_html(html, QStringView(&c, 1));
+                    else
+                        html += c;
+                }
+            }
+            html += u'}';
+            apres = t.ferme + 1;
         }
         if (tilde)
             continue;
+        ajouter_html(html, texte.sliced(apres));
         w.writeStartElement(QStringLiteral("question"));
         w.writeAttribute(QStringLiteral("type"), QStringLiteral("cloze"));
         w.writeComment(QStringLiteral(" VELM %1 ").arg(lignes_options(x).join(u' ')));
@@ -392,7 +422,10 @@ QByteArray ecrire_moodle(const QList<ExerciceEdite> &exercices, QList<Remarque> 
         w.writeStartElement(QStringLiteral("generalfeedback"));
         w.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
         w.writeStartElement(QStringLiteral("text"));
-        w.writeCDATA(texte_en_html(d->aide.join(u'\n')));
+        aide.clear();
+        if (!sans_espaces(x.aide).isEmpty())
+            ajouter_html(aide, x.aide);
+        w.writeCDATA(aide);
         w.writeEndElement();
         w.writeEndElement();
         w.writeTextElement(QStringLiteral("penalty"), QStringLiteral("0.3333333"));
