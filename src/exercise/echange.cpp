@@ -203,17 +203,23 @@ void ajouter_html(QString &h, QStringView texte, bool etoile)
 
 void Pertes::noter(int libelle, int trou, const QString &detail)
 {
-    QString n = QString::number(trou);
-    if (!detail.isEmpty())
-        n += QStringLiteral(" (") + detail + u')';
-    genres[libelle - 665] += n;
+    genres[libelle - 665].append({trou, detail});
 }
 
 void Pertes::rapporter(const QString &question, QList<Remarque> &remarques) const
 {
     for (int i = 0; i < 7; ++i) {
-        if (!genres[i].isEmpty())
-            remarques.append({question, 665 + i, {genres[i].join(QStringLiteral(", "))}});
+        if (genres[i].isEmpty())
+            continue;
+        QString t;
+        for (const Perte &p : genres[i]) {
+            if (!t.isEmpty())
+                t += QStringLiteral(", ");
+            t += QString::number(p.trou);
+            if (!p.detail.isEmpty())
+                t += QStringLiteral(" (") + p.detail + u')';
+        }
+        remarques.append({question, 665 + i, {t}});
     }
 }
 

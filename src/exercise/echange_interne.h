@@ -28,7 +28,11 @@ struct Alternative {
 // What the gaps of one question cannot keep, gathered by kind (captions
 // 665 to 671), each kind one line of the report: "2 (x, y), 5".
 struct Pertes {
-    QStringList genres[7];
+    struct Perte {
+        int trou;
+        QString detail;
+    };
+    QList<Perte> genres[7];
     void noter(int libelle, int trou, const QString &detail = {});
     void rapporter(const QString &question, QList<Remarque> &remarques) const;
 };
