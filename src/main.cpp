@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "exercise/echange_ui.h"
 #include "exercise/feuille_ui.h"
 #include "foundation/anneau_focus.h"
 #include "foundation/attente_ui.h"
@@ -49,6 +50,14 @@ int main(int argc, char *argv[])
 #endif
         QGuiApplication app(argc, argv);
         return commande_feuille(QCoreApplication::applicationDirPath(), QCoreApplication::arguments().mid(2));
+    }
+    // Exchange with other programs works on files alone.
+    if (argc >= 2 && (std::strcmp(argv[1], "--exporter") == 0 || std::strcmp(argv[1], "--importer") == 0)) {
+        QCoreApplication app(argc, argv);
+        const QStringList mots = QCoreApplication::arguments().mid(2);
+        const QString dossier = QCoreApplication::applicationDirPath();
+        return std::strcmp(argv[1], "--exporter") == 0 ? commande_exporter(dossier, mots)
+                                                       : commande_importer(dossier, mots);
     }
 #ifdef Q_OS_LINUX
     // Say plainly what is missing instead of the toolkit's abort.

@@ -7,6 +7,7 @@
 #include "editor/orthographe.h"
 #include "editor/trouer.h"
 #include "editor/ouvre.h"
+#include "exercise/echange_ui.h"
 #include "exercise/exercice.h"
 #include "exercise/feuille_ui.h"
 #include "foundation/attente_ui.h"
@@ -373,9 +374,21 @@ void Editeur::importer()
     nouveau();
     if (!sans_espaces(Saisie_exo->texte()).isEmpty())
         return;
-    // Only read: Save makes a new exercise under the name New gave.
-    if (const std::optional<FichierChoisi> choisi = choisir_fichier(ModeOuvre::Importer))
+    const std::optional<FichierChoisi> choisi = choisir_fichier(ModeOuvre::Importer);
+    if (!choisi)
+        return;
+    if (!choisi->format) {
+        // Only read: Save makes a new exercise under the name New gave.
         charger_exercice(choisi->chemin, choisi->convertir);
+        return;
+    }
+    // Other programs' exercises are written into the folder at once; the
+    // first is shown, and Save writes back to it.
+    const QStringList ecrits = importer_exercices(etat_, choisi->chemin, *choisi->format, this);
+    if (ecrits.isEmpty())
+        return;
+    chemin_ = ecrits.first();
+    charger_exercice(chemin_, false);
 }
 
 ExerciceEdite Editeur::exercice() const
@@ -624,7 +637,7 @@ void Editeur::inserer_fichier()
     QWidget *w = zone_active();
     if (!w)
         return;
-    const std::optional<FichierChoisi> choisi = choisir_fichier(ModeOuvre::Importer);
+    const std::optional<FichierChoisi> choisi = choisir_fichier(ModeOuvre::Inserer);
     if (!choisi)
         return;
     const QString texte = lire_texte(choisi->chemin, choisi->convertir);

@@ -38,6 +38,9 @@ bool volume_de_systeme(const QStorageInfo &v)
 
 } // namespace
 
+// The import's row for the file's kind, in twips.
+constexpr int kRangType = 420;
+
 ouvre::ouvre(EtatPartage &etat, ModeOuvre mode, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -112,6 +115,24 @@ ouvre::ouvre(EtatPartage &etat, ModeOuvre mode, QWidget *parent)
         choix_bibliotheque::montrer(etat, this);
         remplir_fichiers();
     });
+    if (mode == ModeOuvre::Importer) {
+        // One row more for the file's kind.
+        setFixedSize(twips(4290), twips(4290 + kRangType));
+        liste_types = new QComboBox(this);
+        liste_types->setObjectName(QStringLiteral("liste_types"));
+        liste_types->setGeometry(twipsRect(180, 3120, 3915, 315));
+        liste_types->setAccessibleName(etat.libelle(656));
+        liste_types->setToolTip(etat.libelle(656));
+        liste_types->addItem(etat.libelle(657));
+        for (const auto &[libelle, format] : {std::pair{658, FormatEchange::Moodle}, {659, FormatEchange::Gift},
+                                              {660, FormatEchange::H5p}, {661, FormatEchange::Texte}})
+            liste_types->addItem(etat.libelle(libelle), int(format));
+        // DOS text is a matter of plain texts only.
+        connect(liste_types, &QComboBox::currentIndexChanged, this,
+                [this](int i) { Coche_convertir->setEnabled(i == 0); });
+        for (QPushButton *b : {btn_abandonner, btn_ok, btn_bibliotheque})
+            b->move(b->x(), b->y() + twips(kRangType));
+    }
 
     connect(saisie_filtre, &QLineEdit::textChanged, this, &ouvre::remplir_fichiers);
     connect(liste_repertoires, &QListWidget::itemActivated, this,
@@ -180,7 +201,11 @@ void ouvre::valider()
         QApplication::beep();
         return;
     }
-    choix_ = FichierChoisi{QDir(dossier_).absoluteFilePath(choisi->text()), Coche_convertir->isChecked()};
+    choix_ = FichierChoisi{QDir(dossier_).absoluteFilePath(choisi->text()), Coche_convertir->isChecked(), {}};
+    if (liste_types && liste_types->currentIndex() > 0) {
+        choix_->format = FormatEchange(liste_types->currentData().toInt());
+        choix_->convertir = false;
+    }
     accept();
 }
 

@@ -4,6 +4,8 @@
 // volume, folder and name pattern, and whether its text is DOS text to
 // convert. It answers through `choisir`; the process's current folder is
 // never changed. Its "Bibliothèque" button opens the library window.
+#include "exercise/echange.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -19,13 +21,15 @@ namespace velm {
 
 struct EtatPartage;
 
-// Open starts in the exercise folder without conversion; import in the
-// documents folder, with it.
-enum class ModeOuvre { Ouvrir, Importer };
+// Open starts in the exercise folder without conversion; import and insert
+// in the documents folder, with it. Import also offers other programs'
+// exercise files.
+enum class ModeOuvre { Ouvrir, Importer, Inserer };
 
 struct FichierChoisi {
     QString chemin; // absolute
     bool convertir = false;
+    std::optional<FormatEchange> format; // none: a text, as before
 };
 
 class ouvre final : public QDialog {
@@ -43,6 +47,7 @@ public:
     QListWidget *liste_repertoires;
     QComboBox *liste_lecteurs;
     QCheckBox *Coche_convertir;
+    QComboBox *liste_types = nullptr; // import only: item 0 a text, then the formats
     QPushButton *btn_abandonner;
     QPushButton *btn_ok;
     QPushButton *btn_bibliotheque;

@@ -167,29 +167,33 @@ QByteArray octets_exercice(const ExerciceEdite &x)
         for (const QString &m : morceaux)
             t += QStringLiteral("@A") + m + sautLigne;
     }
-    if (x.police)
-        t += QStringLiteral("@P%1").arg(*x.police) + sautLigne;
-    t += (x.gras ? QStringLiteral("@G1") : QStringLiteral("@G0")) + sautLigne;
-    if (x.taille)
-        t += QStringLiteral("@T%1").arg(*x.taille) + sautLigne;
-    if (x.langues & Langue::Allemand)
-        t += QStringLiteral("@LA") + sautLigne;
-    if (x.langues & Langue::Espagnol)
-        t += QStringLiteral("@LE") + sautLigne;
-    if (x.langues & Langue::Francais)
-        t += QStringLiteral("@LF") + sautLigne;
+    for (const QString &ligne : lignes_options(x))
+        t += ligne + sautLigne;
     return toCp1252(t);
 }
 
-ExerciceEdite lire_exercice_edite(QByteArrayView contenu, bool oem, const ExerciceEdite &avant)
+QStringList lignes_options(const ExerciceEdite &x)
 {
-    LignesExercice l = trier_lignes(contenu, oem);
-    ExerciceEdite x = avant;
-    x.titre = std::move(l.titre);
-    x.texte = std::move(l.texte);
-    if (l.a_aide)
-        x.aide = std::move(l.aide);
-    for (const QString &ligne : std::as_const(l.options)) {
+    QStringList l;
+    if (x.police)
+        l += QStringLiteral("@P%1").arg(*x.police);
+    l += x.gras ? QStringLiteral("@G1") : QStringLiteral("@G0");
+    if (x.taille)
+        l += QStringLiteral("@T%1").arg(*x.taille);
+    if (x.langues & Langue::Allemand)
+        l += QStringLiteral("@LA");
+    if (x.langues & Langue::Espagnol)
+        l += QStringLiteral("@LE");
+    if (x.langues & Langue::Francais)
+        l += QStringLiteral("@LF");
+    return l;
+}
+
+void appliquer_options(ExerciceEdite &x, const QStringList &options)
+{
+    for (const QString &ligne : options) {
+        if (ligne.size() < 2 || ligne[0] != u'@')
+            continue;
         const char16_t genre = ligne[1].unicode();
         const int chiffre = valeur_chiffre(ligne.back());
         if (genre == u'P' && chiffre < 3)
@@ -201,6 +205,17 @@ ExerciceEdite lire_exercice_edite(QByteArrayView contenu, bool oem, const Exerci
         else if (const std::optional<Langue> langue = langue_de_ligne(ligne))
             x.langues |= *langue;
     }
+}
+
+ExerciceEdite lire_exercice_edite(QByteArrayView contenu, bool oem, const ExerciceEdite &avant)
+{
+    LignesExercice l = trier_lignes(contenu, oem);
+    ExerciceEdite x = avant;
+    x.titre = std::move(l.titre);
+    x.texte = std::move(l.texte);
+    if (l.a_aide)
+        x.aide = std::move(l.aide);
+    appliquer_options(x, l.options);
     return x;
 }
 

@@ -93,6 +93,10 @@ struct ExerciceEdite {
 
 // The bytes of an exercise file, lines in the order the editor writes them.
 QByteArray octets_exercice(const ExerciceEdite &exercice);
+// Its option lines ("@P0", "@G1", "@T1", "@LF"…) as that file holds them.
+QStringList lignes_options(const ExerciceEdite &exercice);
+// Changes the marks as the editor does for each option line read.
+void appliquer_options(ExerciceEdite &exercice, const QStringList &options);
 
 // Reads an exercise as the editor loads it over what it shows: title and
 // text replaced, the help only when the file has help lines, and the

@@ -2,6 +2,7 @@
 #include "groups/parametres.h"
 
 #include "editor/editeur.h"
+#include "exercise/echange_ui.h"
 #include "exercise/feuille_ui.h"
 #include "foundation/attente_ui.h"
 #include "foundation/c_fic.h"
@@ -211,6 +212,8 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
                                       twipsRect(2460, 4980, 3795, 195));
     Btn_profils = new LabelBouton(this, QStringLiteral("Btn_profils"), etat.libelle(520), police("Arial", 8.25),
                                   twipsRect(6420, 4935, 1815, 285));
+    Btn_exporter = new LabelBouton(this, QStringLiteral("Btn_exporter"), etat.libelle(640), police("Arial", 8.25),
+                                   twipsRect(6420, 5760, 1815, 285));
     Coche_impression = coche(this, QStringLiteral("Coche_impression"), 2220, 4980, Etiqu_cocheImpression);
 
     saisie_motPasse = new QLineEdit(this);
@@ -263,6 +266,7 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
         {"Forme4", 5940, 180, 1395, 315}, {"Forme5", 7800, 120, 435, 375},  {"Forme6", 7020, 2520, 435, 495},
         {"Forme7", 7620, 2520, 435, 495}, {"Forme8", 300, 2430, 2655, 660}, {"Forme9", 300, 4935, 1815, 285},
         {"Forme10", 6420, 4935, 1815, 285},
+        {"Forme11", 6420, 5760, 1815, 285},
     };
     for (const Cadre &c : kCadres)
         new Forme(this, QString::fromLatin1(c.nom), c.x, c.y, c.largeur, c.hauteur);
@@ -296,6 +300,7 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
                   {Btn_ImprimerSelection, 272},
                   {Btn_feuille, 465},
                   {Btn_profils, 554},
+                  {Btn_exporter, 649},
                   {Etiqu_NomGroupe, 243},
                   {btn_ok, 245},
                   {btn_effacer, 344}});
@@ -315,6 +320,7 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
     connect(Btn_ImprimerSelection, &LabelBouton::clicked, this, &parametres::imprimer_selection);
     connect(Btn_feuille, &LabelBouton::clicked, this, &parametres::imprimer_feuille);
     connect(Btn_profils, &LabelBouton::clicked, this, [this] { profils_lecture(etat_, this).exec(); });
+    connect(Btn_exporter, &LabelBouton::clicked, this, &parametres::exporter);
     connect(btn_ok, &LabelBouton::clicked, this, &parametres::valider);
     connect(Liste_source, &QListView::doubleClicked, this, [this](const QModelIndex &i) {
         if (i.isValid())
@@ -574,15 +580,19 @@ void parametres::imprimer_selection()
     ecrire_rapport(octets);
 }
 
-void parametres::imprimer_feuille()
+QList<Entree> parametres::entrees_choisies() const
 {
-    QCoreApplication::processEvents();
     QList<Entree> entrees;
     for (qsizetype i : rangs_choisis(Liste_retenus))
         entrees.append(retenus_[i]);
     entrees += selection_source();
-    if (entrees.isEmpty())
-        entrees = retenus_;
+    return entrees.isEmpty() ? retenus_ : entrees;
+}
+
+void parametres::imprimer_feuille()
+{
+    QCoreApplication::processEvents();
+    const QList<Entree> entrees = entrees_choisies();
     if (entrees.isEmpty()) {
         message(this, etat_.libelle(317), etat_.libelle(240), Icone::Information);
         return;
@@ -601,6 +611,31 @@ void parametres::imprimer_feuille()
         exercices.append(*exercice);
     }
     imprimer_feuilles(etat_, exercices, this);
+}
+
+void parametres::exporter()
+{
+    QCoreApplication::processEvents();
+    const QList<Entree> entrees = entrees_choisies();
+    if (entrees.isEmpty()) {
+        message(this, etat_.libelle(317), etat_.libelle(240), Icone::Information);
+        return;
+    }
+    QList<AExporter> exercices;
+    for (const Entree &e : entrees) {
+        const std::optional<QString> fichier = fichier_de_l_entree(etat_, e);
+        const std::optional<QByteArray> contenu =
+            fichier ? attendre_partage(etat_, this, [f = *fichier] { return lire_donnees(f, kBorneGrand); })
+                    : std::nullopt;
+        if (!contenu) {
+            message(this, nom_de_l_entree(e.ligne) + kCrLf + etat_.libelle(908), etat_.libelle(240),
+                    Icone::Avertissement);
+            return;
+        }
+        // The writers name and skip what they cannot carry.
+        exercices.append({*fichier, lire_exercice_edite(*contenu, false, ExerciceEdite())});
+    }
+    exporter_exercices(etat_, exercices, this);
 }
 
 void parametres::valider()

@@ -32,6 +32,7 @@ public:
     LabelBouton *Btn_ImprimerSelection;
     LabelBouton *Btn_feuille;
     LabelBouton *Btn_profils; // the reading profiles window
+    LabelBouton *Btn_exporter;
     LabelBouton *btn_effacer;
     LabelBouton *btn_nouveau;
     LabelBouton *btn_ok;
@@ -79,6 +80,8 @@ public:
     // A worksheet of the exercises selected in either list, or of the
     // whole offered list when nothing is selected.
     void imprimer_feuille();
+    // The same exercises to other programs' formats.
+    void exporter();
     void valider(); // btn_ok
 
 protected:
@@ -95,6 +98,8 @@ private:
     bool ecrire_retenus_ou_signaler();
     // The selected entries of Liste_source, in list order.
     QList<Entree> selection_source() const;
+    // Selected in either list, or the whole offered list when nothing is.
+    QList<Entree> entrees_choisies() const;
     bool ecrire_rapport(const QByteArray &octets);
 
     EtatPartage &etat_;

@@ -178,6 +178,7 @@ private slots:
         QTest::newRow("journal box") << "Coche_impression" << QRect(twipsPoint(2220, 4980), QSize(16, 16));
         QTest::newRow("journal") << "Etiqu_cocheImpression" << twipsRect(2460, 4980, 3795, 195);
         QTest::newRow("reading profiles") << "Btn_profils" << twipsRect(6420, 4935, 1815, 285);
+        QTest::newRow("export") << "Btn_exporter" << twipsRect(6420, 5760, 1815, 285);
         QTest::newRow("password") << "saisie_motPasse" << twipsRect(300, 5280, 1455, 315);
         QTest::newRow("password arrow") << "etiqu_motPasse" << twipsRect(1800, 5220, 375, 315);
         QTest::newRow("password box") << "Coche_motPasse" << QRect(twipsPoint(2220, 5280), QSize(16, 16));
@@ -261,9 +262,9 @@ private slots:
         for (const QWidget *w : f.findChildren<QWidget *>())
             if (w->objectName().startsWith(u"Forme") || w->objectName().startsWith(u"Ligne"))
                 decor << w->objectName();
-        // 10 frames (the worksheet and profiles buttons' too), 5 pairs of
+        // 11 frames (the worksheet, profiles and export buttons' too), 5 pairs of
         // lines under the buttons, 2 by each arrow.
-        QCOMPARE(decor.size(), 10 + 14);
+        QCOMPARE(decor.size(), 11 + 14);
         f.grab().save(QStringLiteral("parametres-nouveau.png"));
 
         // Hints from the table, cleared over the background.
@@ -271,7 +272,8 @@ private slots:
             {f.Liste_source, 259}, {f.Liste_retenus, 260}, {f.Etiqu_Coche_MotPasse, 262},
             {f.Etiqu_Coche_Son, 264}, {f.btn_ajouter, 265}, {f.btn_retirer, 266},
             {f.Etiqu_cocheImpression, 268}, {f.btn_nouveau, 270}, {f.Btn_imprimer, 271},
-            {f.Btn_ImprimerSelection, 272}, {f.Etiqu_NomGroupe, 243}, {f.btn_ok, 245}, {f.btn_effacer, 344}};
+            {f.Btn_ImprimerSelection, 272}, {f.Etiqu_NomGroupe, 243}, {f.btn_ok, 245}, {f.btn_effacer, 344},
+            {f.Btn_exporter, 649}};
         for (const auto &[w, legende] : conseils) {
             QEvent entree(QEvent::Enter);
             QApplication::sendEvent(w, &entree);

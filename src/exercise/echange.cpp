@@ -1,0 +1,892 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exercise/echange.h"
+
+#include "exercise/echange_interne.h"
+#include "foundation/c_fic.h"
+#include "foundation/global.h"
+#include "foundation/scaption1.h"
+#include "platform/codepage.h"
+#include "platform/lines.h"
+
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace velm {
+namespace echange {
+namespace {
+
+struct Entite {
+    const char *nom;
+    char16_t car;
+};
+// The named entities a hand-written quiz uses; numeric ones cover the rest.
+constexpr Entite kEntites[] = {
+    {"amp", u'&'},       {"lt", u'<'},        {"gt", u'>'},        {"quot", u'"'},      {"apos", u'\''},
+    {"nbsp", u'\u00A0'}, {"eacute", u'é'},    {"egrave", u'è'},    {"ecirc", u'ê'},     {"euml", u'ë'},
+    {"agrave", u'à'},    {"acirc", u'â'},     {"auml", u'ä'},      {"ccedil", u'ç'},    {"icirc", u'î'},
+    {"iuml", u'ï'},      {"ocirc", u'ô'},     {"ouml", u'ö'},      {"ugrave", u'ù'},    {"ucirc", u'û'},
+    {"uuml", u'ü'},      {"Eacute", u'É'},    {"Egrave", u'È'},    {"Ecirc", u'Ê'},     {"Agrave", u'À'},
+    {"Ccedil", u'Ç'},    {"oelig", u'œ'},     {"OElig", u'Œ'},     {"szlig", u'ß'},     {"ntilde", u'ñ'},
+    {"laquo", u'«'},     {"raquo", u'»'},     {"lsquo", u'\u2018'}, {"rsquo", u'\u2019'}, {"ldquo", u'\u201C'},
+    {"rdquo", u'\u201D'}, {"hellip", u'\u2026'}, {"ndash", u'\u2013'}, {"mdash", u'\u2014'}, {"euro", u'\u20AC'},
+};
+
+// The entity at `p` (on its "&"): its character and length, or a length 0.
+qsizetype entite(QStringView s, qsizetype p, char32_t *car)
+{
+    const qsizetype fin = s.indexOf(u';', p);
+    if (fin < 0 || fin - p > 10)
+        return 0;
+    const QStringView nom = s.sliced(p + 1, fin - p - 1);
+    if (nom.startsWith(u'#')) {
+        bool ok = false;
+        const uint code = nom.size() > 1 && (nom[1] == u'x' || nom[1] == u'X') ? nom.sliced(2).toUInt(&ok, 16)
+                                                                               : nom.sliced(1).toUInt(&ok, 10);
+        if (!ok || code == 0 || code > 0x10FFFF)
+            return 0;
+        *car = code;
+        return fin - p + 1;
+    }
+    for (const Entite &e : kEntites) {
+        if (nom == QLatin1StringView(e.nom)) {
+            *car = e.car;
+            return fin - p + 1;
+        }
+    }
+    return 0;
+}
+
+bool est_blanc(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+} // namespace
+
+QString decoder_texte(QByteArrayView octets)
+{
+    if (octets.startsWith("\xEF\xBB\xBF"))
+        octets = octets.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = utf8.decode(octets);
+    if (!utf8.hasError())
+        return texte;
+    return fromCp1252(octets);
+}
+
+QString html_en_texte(QStringView html)
+{
+    // Most answers hold no markup at all.
+    bool balisage = false;
+    for (QChar c : html)
+        balisage = balisage || c == u'<' || c == u'&' || c == u'\r' || c == u'\n';
+    if (!balisage)
+        return html.toString();
+    QString sortie;
+    sortie.reserve(html.size());
+    // A paragraph's end is a line break only when more text follows it.
+    bool paragraphe = false;
+    const auto ecrire = [&](QChar c) {
+        if (paragraphe) {
+            sortie += u'\n';
+            paragraphe = false;
+        }
+        sortie += c;
+    };
+    for (qsizetype i = 0; i < html.size();) {
+        const QChar c = html[i];
+        if (c == u'<') {
+            const qsizetype fin = html.indexOf(u'>', i);
+            if (fin < 0) {
+                ecrire(c);
+                ++i;
+                continue;
+            }
+            QStringView balise = html.sliced(i + 1, fin - i - 1).trimmed();
+            const bool fermante = balise.startsWith(u'/');
+            if (fermante)
+                balise = balise.sliced(1);
+            qsizetype n = 0;
+            while (n < balise.size() && balise[n].isLetterOrNumber())
+                ++n;
+            const QStringView nom = balise.first(n);
+            const auto est = [nom](QLatin1StringView t) { return nom.compare(t, Qt::CaseInsensitive) == 0; };
+            const bool bloc = est(QLatin1StringView("p")) || est(QLatin1StringView("div"))
+                              || est(QLatin1StringView("li")) || est(QLatin1StringView("tr"))
+                              || (nom.size() == 2 && (nom[0] == u'h' || nom[0] == u'H') && nom[1].isDigit());
+            if (est(QLatin1StringView("br"))) {
+                paragraphe = false;
+                sortie += u'\n';
+            } else if (bloc && (fermante || (!sortie.isEmpty() && !sortie.endsWith(u'\n')))) {
+                paragraphe = true;
+            }
+            // The readers stand a gap in by a private-use mark: one inside a
+            // tag is kept, so that no gap is lost.
+            for (qsizetype k = i; k < fin; ++k) {
+                if (html[k] == QChar(kMarqueTrou))
+                    ecrire(html[k]);
+            }
+            i = fin + 1;
+        } else if (c == u'&') {
+            char32_t car = 0;
+            const qsizetype n = entite(html, i, &car);
+            if (n == 0) {
+                ecrire(c);
+                ++i;
+            } else {
+                const char32_t paire[] = {QChar::highSurrogate(car), QChar::lowSurrogate(car)};
+                if (QChar::requiresSurrogates(car)) {
+                    ecrire(QChar(paire[0]));
+                    sortie += QChar(paire[1]);
+                } else {
+                    ecrire(QChar(car));
+                }
+                i += n;
+            }
+        } else if (c == u'\r' || c == u'\n') {
+            // The source's line breaks are spaces in HTML.
+            while (i < html.size() && est_blanc(html[i]))
+                ++i;
+            if (!sortie.isEmpty() && !sortie.endsWith(u'\n') && !sortie.endsWith(u' ') && !paragraphe)
+                sortie += u' ';
+        } else {
+            // A run of plain characters at once.
+            qsizetype fin = i + 1;
+            while (fin < html.size() && html[fin] != u'<' && html[fin] != u'&' && html[fin] != u'\r'
+                   && html[fin] != u'\n')
+                ++fin;
+            ecrire(c);
+            sortie += html.sliced(i + 1, fin - i - 1);
+            i = fin;
+        }
+    }
+    return sortie;
+}
+
+void ajouter_html(QString &h, QStringView texte, bool etoile)
+{
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        QLatin1StringView remplace;
+        switch (texte[i].unicode()) {
+        case u'&':
+            remplace = QLatin1StringView("&amp;");
+            break;
+        case u'<':
+            remplace = QLatin1StringView("&lt;");
+            break;
+        case u'>':
+            remplace = QLatin1StringView("&gt;");
+            break;
+        case u'\r':
+            if (i + 1 < texte.size() && texte[i + 1] == u'\n')
+                remplace = QLatin1StringView("");
+            break;
+        case u'\n':
+            remplace = QLatin1StringView("<br>");
+            break;
+        case u'*':
+            if (etoile)
+                remplace = QLatin1StringView("&#42;");
+            break;
+        default:
+            break;
+        }
+        if (remplace.isNull())
+            continue;
+        h += texte.sliced(debut, i - debut);
+        h += remplace;
+        debut = i + 1;
+    }
+    h += texte.sliced(debut);
+}
+
+void Pertes::noter(int libelle, int trou, const QString &detail)
+{
+    genres[libelle - 665].append({trou, detail});
+}
+
+void Pertes::rapporter(const QString &question, QList<Remarque> &remarques) const
+{
+    for (int i = 0; i < 7; ++i) {
+        if (genres[i].isEmpty())
+            continue;
+        QString t;
+        for (const Perte &p : genres[i]) {
+            if (!t.isEmpty())
+                t += QStringLiteral(", ");
+            t += QString::number(p.trou);
+            if (!p.detail.isEmpty())
+                t += QStringLiteral(" (") + p.detail + u')';
+        }
+        remarques.append({question, 665 + i, {t}});
+    }
+}
+
+std::optional<QString> reponse_du_trou(const QList<Alternative> &alternatives, int trou, Pertes &pertes)
+{
+    qsizetype choisie = -1;
+    for (qsizetype i = 0; i < alternatives.size(); ++i) {
+        if (alternatives[i].poids >= 100) {
+            choisie = i;
+            break;
+        }
+        if (alternatives[i].poids > 0 && (choisie < 0 || alternatives[i].poids > alternatives[choisie].poids))
+            choisie = i;
+    }
+    if (choisie < 0)
+        return std::nullopt;
+    if (alternatives.size() == 1 && alternatives[0].poids >= 100 && alternatives[0].retour.isEmpty())
+        return alternatives[0].texte;
+    QStringList autres, partielles, fausses;
+    bool retours = false;
+    for (qsizetype i = 0; i < alternatives.size(); ++i) {
+        const Alternative &a = alternatives[i];
+        retours = retours || !a.retour.trimmed().isEmpty();
+        if (i == choisie)
+            continue;
+        if (a.poids >= 100)
+            autres += a.texte;
+        else if (a.poids > 0)
+            partielles += QString::number(a.poids) + QStringLiteral(" % ") + a.texte;
+        else
+            fausses += a.texte;
+    }
+    if (alternatives[choisie].poids < 100)
+        partielles.prepend(QString::number(alternatives[choisie].poids) + QStringLiteral(" % ")
+                           + alternatives[choisie].texte);
+    const QString virgule = QStringLiteral(", ");
+    if (!autres.isEmpty())
+        pertes.noter(665, trou, autres.join(virgule));
+    if (!partielles.isEmpty())
+        pertes.noter(666, trou, partielles.join(virgule));
+    if (retours)
+        pertes.noter(667, trou);
+    if (!fausses.isEmpty())
+        pertes.noter(668, trou, fausses.join(virgule));
+    return alternatives[choisie].texte;
+}
+
+QString nom_question(const QString &titre, int numero)
+{
+    const QString t = titre.simplified();
+    return t.isEmpty() ? QString::number(numero) : t;
+}
+
+std::optional<Decoupe> decouper(const ExerciceEdite &x, int *refus)
+{
+    DefautExercice defaut = DefautExercice::Aucun;
+    const QList<Trou> trous = relever_trous(x.texte, &defaut);
+    if (defaut != DefautExercice::Aucun) {
+        *refus = refus_de(defaut);
+        return std::nullopt;
+    }
+    Decoupe d;
+    qsizetype apres = 0;
+    const auto lignes = [](QStringView t) { return t.toString().replace(kCrLf, QStringLiteral("\n")); };
+    for (const Trou &t : trous) {
+        d.morceaux += lignes(QStringView(x.texte).sliced(apres, t.ouvre - apres));
+        d.reponses += lignes(QStringView(x.texte).sliced(t.ouvre + 1, t.ferme - t.ouvre - 1));
+        apres = t.ferme + 1;
+    }
+    d.morceaux += lignes(QStringView(x.texte).sliced(apres));
+    if (!sans_espaces(x.aide).isEmpty())
+        d.aide = x.aide.split(kCrLf);
+    return d;
+}
+
+int refus_de(DefautExercice defaut)
+{
+    return defaut == DefautExercice::TropDeTrous ? 901 : defaut == DefautExercice::TrouNonFerme ? 902 : 903;
+}
+
+} // namespace echange
+
+using namespace echange;
+
+namespace {
+
+const QString kVirgule = QStringLiteral(", ");
+
+QString unifier_fins(QString t)
+{
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
+// The characters of a line that Windows-1252 cannot hold: each reported with
+// its column (from 1), then replaced by "?".
+bool relever_hors_cp1252(QString &ligne, int numero, int decalage, const QString &question, QList<Remarque> &r)
+{
+    if (representableInCp1252(ligne))
+        return false;
+    bool hors = false;
+    QString propre;
+    propre.reserve(ligne.size());
+    int colonne = decalage;
+    for (qsizetype i = 0; i < ligne.size(); ++i) {
+        ++colonne;
+        const bool paire = ligne[i].isHighSurrogate() && i + 1 < ligne.size() && ligne[i + 1].isLowSurrogate();
+        const QString car = ligne.mid(i, paire ? 2 : 1);
+        if (paire)
+            ++i;
+        if (!paire && unicodeToCp1252(car[0].unicode()) >= 0) {
+            propre += car;
+            continue;
+        }
+        hors = true;
+        r.append({question, 675, {car, QString::number(numero), QString::number(colonne)}});
+        propre += u'?';
+    }
+    ligne = propre;
+    return hors;
+}
+
+// The part of an exercise between gaps `de` and `a` (excluded), with the
+// piece around a cut ending or starting at its first line break.
+ExerciceLu partie(const ExerciceLu &lu, qsizetype de, qsizetype a)
+{
+    ExerciceLu p = lu;
+    p.reponses = lu.reponses.mid(de, a - de);
+    p.morceaux = lu.morceaux.mid(de, a - de + 1);
+    if (de > 0) {
+        const QString &m = lu.morceaux[de];
+        const qsizetype saut = m.indexOf(u'\n');
+        p.morceaux.first() = saut < 0 ? QString() : m.sliced(saut + 1);
+    }
+    if (a < lu.reponses.size()) {
+        const QString &m = lu.morceaux[a];
+        const qsizetype saut = m.indexOf(u'\n');
+        p.morceaux.last() = saut < 0 ? m : m.first(saut);
+    }
+    return p;
+}
+
+ExerciceEdite faire_exercice(const ExerciceLu &lu)
+{
+    // What the editor's New sets, then what the file carried.
+    ExerciceEdite x;
+    x.police = 0;
+    x.gras = true;
+    x.taille = 1;
+    appliquer_options(x, lu.options);
+    x.titre = unifier_fins(lu.titre).replace(u'\n', u' ').trimmed();
+    // Line ends become CR LF on the way; answers hold none.
+    QString &texte = x.texte;
+    const auto ajouter = [&texte](QStringView t) {
+        for (qsizetype saut = t.indexOf(u'\n'); saut >= 0; saut = t.indexOf(u'\n')) {
+            texte += t.first(saut);
+            texte += kCrLf;
+            t = t.sliced(saut + 1);
+        }
+        texte += t;
+    };
+    for (qsizetype i = 0; i < lu.morceaux.size(); ++i) {
+        ajouter(lu.morceaux[i]);
+        if (i < lu.reponses.size()) {
+            texte += u'<';
+            texte += lu.reponses[i];
+            texte += u'>';
+        }
+    }
+    x.aide = unifier_fins(lu.aide).replace(u'\n', QString(kCrLf));
+    return x;
+}
+
+} // namespace
+
+Ajuste ajuster(const ExerciceLu &original, bool remplacer)
+{
+    Ajuste resultat;
+    QList<Remarque> &r = resultat.remarques;
+    const QString question = nom_question(original.titre, 0);
+    ExerciceLu lu = original;
+    bool chevrons = false;
+    const auto sans_chevrons = [&chevrons](QString t) {
+        if (t.contains(u'<') || t.contains(u'>')) {
+            chevrons = true;
+            t.replace(u'<', u'‹').replace(u'>', u'›');
+        }
+        return t;
+    };
+    for (QString &m : lu.morceaux)
+        m = sans_chevrons(unifier_fins(m));
+    for (QString &rep : lu.reponses)
+        rep = sans_chevrons(unifier_fins(rep)).replace(u'\n', u' ');
+    lu.aide = unifier_fins(lu.aide);
+    lu.titre = unifier_fins(lu.titre).replace(u'\n', u' ').trimmed();
+    if (chevrons)
+        r.append({question, 676, {}});
+
+    // A text line may not start with "@": the file would read it as an option.
+    bool arobase = false;
+    for (qsizetype i = 0; i < lu.morceaux.size(); ++i) {
+        QString &m = lu.morceaux[i];
+        for (qsizetype p = m.indexOf(u'@'); p >= 0; p = m.indexOf(u'@', p + 2)) {
+            const bool debut_ligne = p > 0 ? m[p - 1] == u'\n' : i == 0;
+            if (debut_ligne) {
+                m.insert(p, u' ');
+                arobase = true;
+            }
+        }
+    }
+    if (arobase)
+        r.append({question, 677, {}});
+
+    // Places as in the VELM file: the title is line 1, the text follows, then
+    // the help lines after their "@A".
+    const qsizetype avant = r.size();
+    relever_hors_cp1252(lu.titre, 1, 0, question, r);
+    int ligne = 2, colonne = 0;
+    for (qsizetype i = 0; i < lu.morceaux.size(); ++i) {
+        const auto parcourir = [&](QString &t, int decalage_debut) {
+            if (representableInCp1252(t)) {
+                // Only the place moves on.
+                const qsizetype saut = t.lastIndexOf(u'\n');
+                ligne += int(t.count(u'\n'));
+                colonne = saut < 0 ? colonne + int(t.size()) + decalage_debut : int(t.size() - saut - 1);
+                return;
+            }
+            QStringList lignes = t.split(u'\n');
+            for (qsizetype k = 0; k < lignes.size(); ++k) {
+                if (k > 0) {
+                    ++ligne;
+                    colonne = 0;
+                }
+                relever_hors_cp1252(lignes[k], ligne, colonne + (k == 0 ? decalage_debut : 0), question, r);
+                colonne += int(lignes[k].size()) + (k == 0 ? decalage_debut : 0);
+            }
+            t = lignes.join(u'\n');
+        };
+        parcourir(lu.morceaux[i], 0);
+        if (i < lu.reponses.size()) {
+            parcourir(lu.reponses[i], 1);
+            colonne += 1;
+        }
+    }
+    if (!lu.aide.isEmpty()) {
+        QStringList lignes = lu.aide.split(u'\n');
+        for (QString &l : lignes)
+            relever_hors_cp1252(l, ++ligne, 2, question, r);
+        lu.aide = lignes.join(u'\n');
+    }
+    resultat.hors_cp1252 = r.size() > avant;
+    if (resultat.hors_cp1252 && !remplacer)
+        return resultat;
+
+    const qsizetype n = lu.reponses.size();
+    const qsizetype parties = n <= kTrousMax ? 1 : (n + kTrousMax - 1) / kTrousMax;
+    if (parties == 1) {
+        resultat.parties.append(faire_exercice(lu));
+        return resultat;
+    }
+    r.append({question, 678, {QString::number(parties)}});
+    for (qsizetype k = 0; k < parties; ++k) {
+        ExerciceLu p = partie(lu, k * kTrousMax, qMin(n, (k + 1) * kTrousMax));
+        p.titre = QStringLiteral("%1 (%2/%3)").arg(lu.titre).arg(k + 1).arg(parties);
+        resultat.parties.append(faire_exercice(p));
+    }
+    return resultat;
+}
+
+// Plain text with brackets: the title, the text with its gaps as [answer]
+// (or *answer* by hand), a line "---", the help. A backslash keeps "[", "]",
+// "*" and itself as text, and a text line "---" is written "\---".
+Import lire_crochets(QByteArrayView octets)
+{
+    QStringList lignes = unifier_fins(decoder_texte(octets)).split(u'\n');
+    if (!lignes.isEmpty() && lignes.last().isEmpty())
+        lignes.removeLast();
+    Import import;
+    if (lignes.isEmpty()) {
+        import.remarques.append({QString(), 688, {}});
+        return import;
+    }
+    ExerciceLu lu;
+    lu.titre = lignes.takeFirst();
+    const qsizetype separateur = lignes.indexOf(QStringLiteral("---"));
+    if (separateur >= 0) {
+        lu.aide = lignes.mid(separateur + 1).join(u'\n');
+        lignes = lignes.first(separateur);
+    }
+    const auto fermeture = [](const QString &l, qsizetype p, QChar fin) {
+        for (qsizetype q = p + 1; q < l.size(); ++q) {
+            if (l[q] == u'\\' && q + 1 < l.size())
+                ++q;
+            else if (l[q] == fin)
+                return q;
+        }
+        return qsizetype(-1);
+    };
+    const auto sans_echappement = [](QStringView t) {
+        QString s;
+        for (qsizetype q = 0; q < t.size(); ++q) {
+            if (t[q] == u'\\' && q + 1 < t.size() && QStringView(u"[]*\\").contains(t[q + 1]))
+                ++q;
+            s += t[q];
+        }
+        return s;
+    };
+    for (qsizetype k = 0; k < lignes.size(); ++k) {
+        const QString &l = lignes[k];
+        if (k > 0)
+            lu.morceaux.last() += u'\n';
+        if (l == u"\\---") {
+            lu.morceaux.last() += QStringLiteral("---");
+            continue;
+        }
+        qsizetype debut = 0;
+        for (qsizetype p = 0; p < l.size(); ++p) {
+            if (l[p] == u'\\') {
+                ++p;
+                continue;
+            }
+            if (l[p] != u'[' && l[p] != u'*')
+                continue;
+            const qsizetype q = fermeture(l, p, l[p] == u'[' ? QChar(u']') : QChar(u'*'));
+            if (q < 0 || (l[p] == u'*' && q == p + 1))
+                continue;
+            lu.morceaux.last() += sans_echappement(QStringView(l).sliced(debut, p - debut));
+            lu.reponses += sans_echappement(QStringView(l).sliced(p + 1, q - p - 1));
+            lu.morceaux += QString();
+            debut = q + 1;
+            p = q;
+        }
+        lu.morceaux.last() += sans_echappement(QStringView(l).sliced(debut));
+    }
+    import.exercices.append(lu);
+    return import;
+}
+
+std::optional<QByteArray> ecrire_crochets(const ExerciceEdite &x, QList<Remarque> *ecartes)
+{
+    int refus = 0;
+    const std::optional<Decoupe> d = decouper(x, &refus);
+    if (!d) {
+        ecartes->append({nom_question(x.titre, 1), refus, {}});
+        return std::nullopt;
+    }
+    const auto echapper = [](QString t) {
+        return t.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'[', QStringLiteral("\\["))
+            .replace(u']', QStringLiteral("\\]"))
+            .replace(u'*', QStringLiteral("\\*"));
+    };
+    QString texte;
+    for (qsizetype i = 0; i < d->morceaux.size(); ++i) {
+        texte += echapper(d->morceaux[i]);
+        if (i < d->reponses.size())
+            texte += u'[' + echapper(d->reponses[i]) + u']';
+    }
+    QStringList lignes = texte.split(u'\n');
+    for (QString &l : lignes) {
+        if (l == u"---")
+            l = QStringLiteral("\\---");
+    }
+    lignes.prepend(x.titre);
+    if (!d->aide.isEmpty())
+        lignes << QStringLiteral("---") << d->aide;
+    return (lignes.join(kCrLf) + kCrLf).toUtf8();
+}
+
+// GIFT: questions apart by blank lines, "::title::" first, the answers in
+// braces, "=" right, "~" wrong, "%n%" a mark, "#" feedback.
+Import lire_gift(QByteArrayView octets)
+{
+    Import import;
+    const QStringList lignes = unifier_fins(decoder_texte(octets)).split(u'\n');
+    QStringList blocs;
+    QString bloc;
+    for (const QString &l : lignes) {
+        const QString t = l.trimmed();
+        if (t.startsWith(u"//") || t.startsWith(u"$CATEGORY:"))
+            continue;
+        if (t.isEmpty()) {
+            if (!bloc.isEmpty())
+                blocs += bloc;
+            bloc.clear();
+            continue;
+        }
+        bloc += bloc.isEmpty() ? t : u' ' + t;
+    }
+    if (!bloc.isEmpty())
+        blocs += bloc;
+
+    // The special characters of GIFT are kept as text behind a backslash.
+    const auto decoder = [](QStringView t) {
+        QString s;
+        for (qsizetype q = 0; q < t.size(); ++q) {
+            if (t[q] == u'\\' && q + 1 < t.size()) {
+                const QChar c = t[++q];
+                if (c == u'n')
+                    s += u'\n';
+                else if (QStringView(u"~=#{}:").contains(c))
+                    s += c;
+                else
+                    s += QString(u'\\') + c;
+                continue;
+            }
+            s += t[q];
+        }
+        return s;
+    };
+    const auto trouver = [](QStringView t, qsizetype de, QChar c) {
+        for (qsizetype q = de; q < t.size(); ++q) {
+            if (t[q] == u'\\')
+                ++q;
+            else if (t[q] == c)
+                return q;
+        }
+        return qsizetype(-1);
+    };
+    int numero = 0;
+    for (const QString &b : std::as_const(blocs)) {
+        ++numero;
+        QStringView q(b);
+        ExerciceLu lu;
+        if (q.startsWith(u"::")) {
+            qsizetype fin = -1;
+            for (qsizetype p = 2; p + 1 < q.size(); ++p) {
+                if (q[p] == u'\\')
+                    ++p;
+                else if (q[p] == u':' && q[p + 1] == u':') {
+                    fin = p;
+                    break;
+                }
+            }
+            if (fin > 0) {
+                lu.titre = decoder(q.sliced(2, fin - 2)).trimmed();
+                q = q.sliced(fin + 2).trimmed();
+            }
+        }
+        bool html = false;
+        if (q.startsWith(u'[')) {
+            const qsizetype fin = q.indexOf(u']');
+            if (fin > 0) {
+                html = q.first(fin + 1) == u"[html]";
+                q = q.sliced(fin + 1).trimmed();
+            }
+        }
+        const auto texte = [&](QStringView t) { return html ? html_en_texte(decoder(t)) : decoder(t); };
+        QString question = nom_question(lu.titre, numero);
+        QList<Remarque> remarques;
+        Pertes pertes;
+        bool garder = true;
+        qsizetype debut = 0;
+        for (;;) {
+            const qsizetype ouvre = trouver(q, debut, u'{');
+            if (ouvre < 0)
+                break;
+            const qsizetype ferme = trouver(q, ouvre + 1, u'}');
+            if (ferme < 0 || trouver(q.first(ferme), ouvre + 1, u'{') >= 0) {
+                remarques.append({question, 674, {}});
+                garder = false;
+                break;
+            }
+            if (trouver(q.sliced(debut, ouvre - debut), 0, u'}') >= 0) {
+                remarques.append({question, 674, {}});
+                garder = false;
+                break;
+            }
+            lu.morceaux.last() += texte(q.sliced(debut, ouvre - debut));
+            const QStringView dedans = q.sliced(ouvre + 1, ferme - ouvre - 1).trimmed();
+            const QString genre = dedans.isEmpty()                                          ? QStringLiteral("essay")
+                                  : dedans.startsWith(u'#')                                  ? QStringLiteral("numerical")
+                                  : dedans.contains(u"->")                                   ? QStringLiteral("matching")
+                                  : !dedans.startsWith(u'=') && !dedans.startsWith(u'~')     ? QStringLiteral("truefalse")
+                                                                                             : QString();
+            if (!genre.isEmpty()) {
+                remarques.append({question, 672, {genre}});
+                garder = false;
+                break;
+            }
+            QList<Alternative> alternatives;
+            for (qsizetype p = 0; p < dedans.size(); ++p) {
+                if (dedans[p] == u'\\') {
+                    ++p;
+                    continue;
+                }
+                if (dedans[p] != u'=' && dedans[p] != u'~')
+                    continue;
+                qsizetype fin = p + 1;
+                while (fin < dedans.size() && dedans[fin] != u'=' && dedans[fin] != u'~')
+                    fin += dedans[fin] == u'\\' ? 2 : 1;
+                fin = qMin(fin, dedans.size());
+                QStringView alt = dedans.sliced(p + 1, fin - p - 1).trimmed();
+                Alternative a;
+                a.poids = dedans[p] == u'=' ? 100 : 0;
+                if (alt.startsWith(u'%')) {
+                    const qsizetype f = alt.indexOf(u'%', 1);
+                    if (f > 0) {
+                        a.poids = alt.sliced(1, f - 1).toDouble();
+                        alt = alt.sliced(f + 1);
+                    }
+                }
+                const qsizetype diese = trouver(alt, 0, u'#');
+                if (diese >= 0) {
+                    a.retour = texte(alt.sliced(diese + 1));
+                    alt = alt.first(diese);
+                }
+                a.texte = texte(alt.trimmed());
+                alternatives.append(a);
+                p = fin - 1;
+            }
+            const int trou = int(lu.reponses.size()) + 1;
+            const std::optional<QString> reponse = reponse_du_trou(alternatives, trou, pertes);
+            if (!reponse) {
+                remarques.append({question, 673, {QString::number(trou)}});
+                garder = false;
+                break;
+            }
+            lu.reponses += *reponse;
+            lu.morceaux += QString();
+            debut = ferme + 1;
+        }
+        if (garder && trouver(q.sliced(debut), 0, u'}') >= 0) {
+            remarques.append({question, 674, {}});
+            garder = false;
+        }
+        if (garder && lu.reponses.isEmpty()) {
+            remarques.append({question, 672, {QStringLiteral("description")}});
+            garder = false;
+        }
+        if (garder) {
+            lu.morceaux.last() += texte(q.sliced(debut));
+            pertes.rapporter(question, remarques);
+            if (lu.titre.isEmpty()) {
+                // No title: the sentence's start, as a teacher would name it.
+                QString debut_phrase;
+                for (qsizetype i = 0; i < lu.morceaux.size(); ++i)
+                    debut_phrase += lu.morceaux[i] + (i < lu.reponses.size() ? QStringLiteral("…") : QString());
+                lu.titre = debut_phrase.simplified().left(60);
+                for (Remarque &r : remarques)
+                    r.question = lu.titre;
+            }
+            import.exercices.append(lu);
+        }
+        import.remarques += remarques;
+    }
+    if (import.exercices.isEmpty() && import.remarques.isEmpty())
+        import.remarques.append({QString(), 688, {}});
+    return import;
+}
+
+Prepare preparer_import(const Import &import, bool remplacer)
+{
+    Prepare p;
+    p.remarques = import.remarques;
+    for (const ExerciceLu &lu : import.exercices) {
+        Ajuste a = ajuster(lu, remplacer);
+        p.remarques += a.remarques;
+        if (a.hors_cp1252 && !remplacer) {
+            ++p.hors_cp1252;
+            p.remarques.append({nom_question(lu.titre, 0), 690, {}});
+            continue;
+        }
+        for (const ExerciceEdite &x : std::as_const(a.parties)) {
+            p.exercices += x;
+            p.questions += a.parties.size() == 1 ? nom_question(lu.titre, 0) : nom_question(x.titre, 0);
+        }
+    }
+    return p;
+}
+
+std::optional<QByteArray> lire_fichier_echange(const QString &chemin, Remarque *pourquoi)
+{
+    const QFileInfo info(chemin);
+    *pourquoi = {QString(), 683, {}};
+    if (!info.isFile())
+        return std::nullopt;
+    if (info.size() > kBorneImport) {
+        *pourquoi = {QString(), 682, {QString::number(kBorneImport >> 20)}};
+        return std::nullopt;
+    }
+    return lire_donnees(chemin, kBorneImport);
+}
+
+QStringList ecrire_importes(const Prepare &prepare, const QString &dossier, QStringView extension,
+                            QRandomGenerator &hasard, QList<Remarque> &remarques, QStringList *echecs)
+{
+    QStringList ecrits;
+    for (qsizetype i = 0; i < prepare.exercices.size(); ++i) {
+        const ExerciceEdite &x = prepare.exercices[i];
+        const QString nom = nom_exercice_libre(dossier, extension, hasard);
+        const QString chemin = dossier + u'/' + nom;
+        if (!remplacer_fichier(chemin, octets_exercice(x))) {
+            *echecs += chemin;
+            continue;
+        }
+        ecrits += chemin;
+        remarques.append({prepare.questions.value(i), 696, {nom}});
+    }
+    return ecrits;
+}
+
+FormatEchange deviner_format(const QString &nom, QByteArrayView octets)
+{
+    const QString n = nom.toLower();
+    if (n.endsWith(u".xml"))
+        return FormatEchange::Moodle;
+    if (n.endsWith(u".h5p") || n.endsWith(u".json") || octets.startsWith("PK\x03\x04"))
+        return FormatEchange::H5p;
+    if (n.endsWith(u".gift"))
+        return FormatEchange::Gift;
+    QByteArrayView debut = octets.first(qMin<qsizetype>(octets.size(), 4096)).trimmed();
+    if (debut.startsWith("\xEF\xBB\xBF"))
+        debut = debut.sliced(3).trimmed();
+    if (debut.startsWith("<?xml") || debut.startsWith("<quiz"))
+        return FormatEchange::Moodle;
+    if (debut.startsWith("{"))
+        return FormatEchange::H5p;
+    if (debut.startsWith("::") || debut.startsWith("//") || debut.startsWith("$CATEGORY"))
+        return FormatEchange::Gift;
+    return FormatEchange::Texte;
+}
+
+Import lire_echange(QByteArrayView octets, FormatEchange format, const QString &nom)
+{
+    switch (format) {
+    case FormatEchange::Moodle:
+        return lire_moodle(octets);
+    case FormatEchange::H5p:
+        return lire_h5p(octets, nom);
+    case FormatEchange::Gift:
+        return lire_gift(octets);
+    case FormatEchange::Texte:
+        break;
+    }
+    return lire_crochets(octets);
+}
+
+QStringList texte_rapport(const QList<Remarque> &remarques, const Catalogue &libelles)
+{
+    QStringList lignes;
+    QStringList questions;
+    for (const Remarque &r : remarques) {
+        if (!questions.contains(r.question))
+            questions += r.question;
+    }
+    for (const QString &q : std::as_const(questions)) {
+        if (!q.isEmpty())
+            lignes += libelles.libelle(664).arg(q);
+        for (const Remarque &r : remarques) {
+            if (r.question != q)
+                continue;
+            QString t = libelles.libelle(r.libelle);
+            // All at once: an argument holding "%2" stays as it is.
+            const QStringList &m = r.mots;
+            if (m.size() == 1)
+                t = t.arg(m[0]);
+            else if (m.size() == 2)
+                t = t.arg(m[0], m[1]);
+            else if (m.size() >= 3)
+                t = t.arg(m[0], m[1], m[2]);
+            t.replace(kCrLf, QStringLiteral(" "));
+            lignes += q.isEmpty() ? t : QStringLiteral("  – ") + t;
+        }
+    }
+    return lignes;
+}
+
+} // namespace velm

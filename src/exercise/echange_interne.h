@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the readers and writers of exchange formats share; not for callers.
+#include "exercise/echange.h"
+
+namespace velm::echange {
+
+// A text file's characters: UTF-8 (a byte order mark dropped), or
+// Windows-1252 when the bytes are not valid UTF-8.
+QString decoder_texte(QByteArrayView octets);
+// Stands for a gap while the text around it is turned from HTML.
+inline constexpr char16_t kMarqueTrou = 0xE000;
+
+// HTML to plain text: tags dropped, "<br>" and paragraph ends as "\n",
+// entities decoded, a line break of the source as a space.
+QString html_en_texte(QStringView html);
+// Plain text onto the end of HTML: "&", "<", ">" as entities, a line end
+// ("\n" or CR LF) as "<br>"; with `etoile`, "*" too (H5P reads it as a gap
+// mark).
+void ajouter_html(QString &html, QStringView texte, bool etoile = false);
+
+// One alternative of a gap: its text, its mark in percent, its feedback.
+struct Alternative {
+    QString texte;
+    double poids = 0;
+    QString retour;
+};
+// What the gaps of one question cannot keep, gathered by kind (captions
+// 665 to 671), each kind one line of the report: "2 (x, y), 5".
+struct Pertes {
+    struct Perte {
+        int trou;
+        QString detail;
+    };
+    QList<Perte> genres[7];
+    void noter(int libelle, int trou, const QString &detail = {});
+    void rapporter(const QString &question, QList<Remarque> &remarques) const;
+};
+
+// The gap's answer: the first alternative with full marks, else the best
+// with some. What else the alternatives hold goes to `pertes` for gap
+// `trou` (from 1). Nothing when no alternative earns a mark.
+std::optional<QString> reponse_du_trou(const QList<Alternative> &alternatives, int trou, Pertes &pertes);
+
+// How a question is named in a report: its title, else its number.
+QString nom_question(const QString &titre, int numero);
+
+// The pieces of an exercise's text around its gaps and the raw text inside
+// each gap; nothing when the exercise window would refuse it, with the
+// caption saying why.
+struct Decoupe {
+    QStringList morceaux; // lines joined by "\n"
+    QStringList reponses;
+    QStringList aide;     // its lines; empty without help
+};
+std::optional<Decoupe> decouper(const ExerciceEdite &exercice, int *refus);
+// The caption that says why the exercise window refuses such an exercise.
+int refus_de(DefautExercice defaut);
+
+} // namespace velm::echange
