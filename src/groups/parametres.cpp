@@ -213,7 +213,7 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
     Btn_profils = new LabelBouton(this, QStringLiteral("Btn_profils"), etat.libelle(520), police("Arial", 8.25),
                                   twipsRect(6420, 4935, 1815, 285));
     Btn_exporter = new LabelBouton(this, QStringLiteral("Btn_exporter"), etat.libelle(640), police("Arial", 8.25),
-                                   twipsRect(6420, 5760, 1815, 285));
+                                   twipsRect(300, 5640, 1815, 285));
     Coche_impression = coche(this, QStringLiteral("Coche_impression"), 2220, 4980, Etiqu_cocheImpression);
 
     saisie_motPasse = new QLineEdit(this);
@@ -266,7 +266,7 @@ parametres::parametres(EtatPartage &etat, QWidget *parent)
         {"Forme4", 5940, 180, 1395, 315}, {"Forme5", 7800, 120, 435, 375},  {"Forme6", 7020, 2520, 435, 495},
         {"Forme7", 7620, 2520, 435, 495}, {"Forme8", 300, 2430, 2655, 660}, {"Forme9", 300, 4935, 1815, 285},
         {"Forme10", 6420, 4935, 1815, 285},
-        {"Forme11", 6420, 5760, 1815, 285},
+        {"Forme11", 300, 5640, 1815, 285},
     };
     for (const Cadre &c : kCadres)
         new Forme(this, QString::fromLatin1(c.nom), c.x, c.y, c.largeur, c.hauteur);

@@ -178,7 +178,7 @@ private slots:
         QTest::newRow("journal box") << "Coche_impression" << QRect(twipsPoint(2220, 4980), QSize(16, 16));
         QTest::newRow("journal") << "Etiqu_cocheImpression" << twipsRect(2460, 4980, 3795, 195);
         QTest::newRow("reading profiles") << "Btn_profils" << twipsRect(6420, 4935, 1815, 285);
-        QTest::newRow("export") << "Btn_exporter" << twipsRect(6420, 5760, 1815, 285);
+        QTest::newRow("export") << "Btn_exporter" << twipsRect(300, 5640, 1815, 285);
         QTest::newRow("password") << "saisie_motPasse" << twipsRect(300, 5280, 1455, 315);
         QTest::newRow("password arrow") << "etiqu_motPasse" << twipsRect(1800, 5220, 375, 315);
         QTest::newRow("password box") << "Coche_motPasse" << QRect(twipsPoint(2220, 5280), QSize(16, 16));
