@@ -4,18 +4,12 @@
 // alternating colours. Where a word is cut comes from a Coupeur (hyphenation
 // patterns: platform/cesure.h); the words, their case and the elisions are
 // handled here.
+#include "platform/cesure.h"
+
 #include <QList>
 #include <QStringView>
 
 namespace velm {
-
-class Coupeur {
-public:
-    virtual ~Coupeur() = default;
-    // For a word in lower case, letters and "'" only: appends `decalage` +
-    // each place (1 to size - 1) where a new syllable starts.
-    virtual void couper(QStringView mot, QList<qsizetype> &debuts, qsizetype decalage) const = 0;
-};
 
 // Where each syllable of the text starts, ascending. A word is a run of
 // letters, with apostrophes between letters ("l'école", "aujourd'hui", the

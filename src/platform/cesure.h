@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // French syllables through libhyphen and the patterns of hyphen-fr.
-#include "exercise/syllabes.h"
-
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 
 namespace velm {
+
+// Where words are cut; callers hold one, so tests give them their own.
+class Coupeur {
+public:
+    virtual ~Coupeur() = default;
+    // For a word in lower case, letters and "'" only: appends `decalage` +
+    // each place (1 to size - 1) where a new syllable starts.
+    virtual void couper(QStringView mot, QList<qsizetype> &debuts, qsizetype decalage) const = 0;
+};
 
 // Where Debian puts the French patterns.
 inline constexpr char kMotifsFrancais[] = "/usr/share/hyphen/hyph_fr.dic";
