@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reading profiles reader on any bytes: what it reads, written back by
 // the writer, reads the same and is written the same.
-#include "groups/profils.h"
+#include "exercise/profils.h"
 
 #include <cstdint>
 #include <cstdlib>

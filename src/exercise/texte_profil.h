@@ -6,7 +6,7 @@
 // painted) and holds the gap boxes as children; the exercise window and the
 // profiles window's preview both use it.
 #include "exercise/disposition.h"
-#include "groups/profils.h"
+#include "exercise/profils.h"
 
 #include <QFont>
 #include <QWidget>

@@ -15,7 +15,7 @@
 #include "foundation/global_ui.h"
 #include "foundation/label_bouton.h"
 #include "foundation/messages.h"
-#include "groups/profils.h"
+#include "exercise/profils.h"
 #include "platform/cesure.h"
 #include "platform/palette.h"
 #include "platform/speech.h"

@@ -3,7 +3,7 @@
 // The cloze exercise window: the text laid out with a box in place of each
 // gap, the score bar, the clock, check, help, give up and quit, which records
 // the result.
-#include "groups/profils.h"
+#include "exercise/profils.h"
 #include "exercise/lecture.h"
 
 #include <QDialog>

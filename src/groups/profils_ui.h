@@ -3,7 +3,7 @@
 // The reading profiles window, opened from the group settings: the group's
 // pupils, the profile of the chosen one with a preview, and whether the
 // group is read aloud at all. OK writes GROUPEnn.LEC; Escape leaves it.
-#include "groups/profils.h"
+#include "exercise/profils.h"
 
 #include <QDialog>
 

@@ -18,7 +18,7 @@
 #include "foundation/messages.h"
 #include "foundation/validateur.h"
 #include "groups/parametres.h"
-#include "groups/profils.h"
+#include "exercise/profils.h"
 #include "groups/reglages.h"
 #include "platform/fsnames.h"
 #include "platform/palette.h"

@@ -10,7 +10,7 @@
 #include "exercise/trous.h"
 #include "groups/groupes.h"
 #include "groups/liste_eleves.h"
-#include "groups/profils.h"
+#include "exercise/profils.h"
 #include "groups/profils_ui.h"
 #include "platform/speech.h"
 #include "platform/palette.h"

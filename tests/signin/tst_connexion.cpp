@@ -10,7 +10,7 @@
 #include "foundation/formes.h"
 #include "foundation/global.h"
 #include "foundation/label_bouton.h"
-#include "groups/profils.h"
+#include "exercise/profils.h"
 #include "groups/reglages.h"
 #include "platform/codepage.h"
 #include "platform/palette.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "groups/profils.h"
+#include "exercise/profils.h"
 
 #include "foundation/etat_partage.h"
 #include "foundation/global.h"

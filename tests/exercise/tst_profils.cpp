@@ -4,7 +4,7 @@
 #include "commun/appli.h"
 #include "commun/fichiers.h"
 #include "groups/liste_eleves.h"
-#include "groups/profils.h"
+#include "exercise/profils.h"
 
 #include <QFile>
 #include <QTest>
