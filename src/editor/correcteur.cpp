@@ -19,6 +19,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <chrono>
 
 namespace velm {
 namespace {
@@ -26,6 +27,8 @@ namespace {
 // The time a turn of the event loop gives to checking: typing and painting
 // stay quick whatever the length of the text.
 constexpr qint64 kTrancheMs = 8;
+// After the first paint, before the dictionary is opened.
+constexpr std::chrono::milliseconds kAttenteOuverture(250);
 constexpr int kSuggestions = 5;
 
 // Marks a block whose words are still to be checked.
@@ -266,7 +269,10 @@ bool Correcteur::eventFilter(QObject *objet, QEvent *event)
 {
     if (event->type() == QEvent::Paint && !peint_) {
         peint_ = true;
-        QTimer::singleShot(0, this, &Correcteur::ouvrir);
+        // Once the window has settled: an editor opened and closed at once
+        // (a glance at an exercise) loads no dictionary, whose tenth of a
+        // second of both cores would slow the next window.
+        QTimer::singleShot(kAttenteOuverture, this, &Correcteur::ouvrir);
         return false;
     }
     const bool clavier = touche_menu(event);
