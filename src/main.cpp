@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
@@ -85,7 +86,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("VELM_FIN_AU_PREMIER_ACCUEIL"))
         app.installEventFilter(&fin);
 #endif
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velm.png")));
+    // Through a pixmap: a QIcon made from a file name asks every image plugin
+    // whether it can read it, which loads them all at start.
+    QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/velm.png"))));
     installer_anneau_focus();
 
     shareNewFilesWithGroup();
