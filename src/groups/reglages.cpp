@@ -190,26 +190,37 @@ QStringList ListageExercices::noms() const
     return listMatching(dossier, motif, Entries::NotFolders);
 }
 
-TitresLus lire_titres(const ListageExercices &listage, const TitresLus &connus, bool *de_memoire)
+TitresLus lire_titres(const ListageExercices &listage, const TitresLus &connus, bool *de_memoire, Connus mode)
 {
     QHash<QString, qsizetype> rang;
     for (qsizetype i = 0; i < connus.noms.size(); ++i)
         rang.insert(connus.noms[i], i);
-    TitresLus lus{listage.noms(), {}};
+    TitresLus lus{listage.noms(), {}, {}};
     lus.titres.resize(lus.noms.size());
+    lus.empreintes.resize(lus.noms.size());
     QStringList nouveaux;
     QList<qsizetype> places;
     for (qsizetype i = 0; i < lus.noms.size(); ++i) {
-        if (const auto r = rang.constFind(lus.noms[i]); r != rang.cend()) {
+        const auto r = rang.constFind(lus.noms[i]);
+        const FileStamp ancienne = r == rang.cend() ? FileStamp{} : connus.empreintes.value(*r);
+        // One at a time: the status calls of a share are answered from what
+        // the listing brought, and several at once would only crowd out the
+        // window's own reads.
+        if (r != rang.cend()
+            && (mode == Connus::Repris || (ancienne.known() && fileStamp(listage.dossier + lus.noms[i]) == ancienne))) {
             lus.titres[i] = connus.titres[*r];
+            lus.empreintes[i] = ancienne;
         } else {
             nouveaux.append(lus.noms[i]);
             places.append(i);
         }
     }
-    const QList<std::optional<QByteArray>> neufs = readFirstLines(listage.dossier, nouveaux);
-    for (qsizetype k = 0; k < places.size(); ++k)
+    QList<FileStamp> empreintes;
+    const QList<std::optional<QByteArray>> neufs = readFirstLines(listage.dossier, nouveaux, &empreintes);
+    for (qsizetype k = 0; k < places.size(); ++k) {
         lus.titres[places[k]] = neufs[k];
+        lus.empreintes[places[k]] = empreintes[k];
+    }
     if (de_memoire)
         *de_memoire = nouveaux.size() < lus.noms.size();
     return lus;
@@ -238,8 +249,8 @@ bool LectureTitres::lancer(const ListageExercices &listage)
         fil_.join(); // its titles were kept: it is only telling so
     std::promise<TitresLus> promesse;
     lecture_ = promesse.get_future();
-    fil_ = std::jthread([this, listage, promesse = std::move(promesse)]() mutable {
-        promesse.set_value(lire_titres(listage));
+    fil_ = std::jthread([this, listage, connus = titres_, promesse = std::move(promesse)]() mutable {
+        promesse.set_value(lire_titres(listage, connus, nullptr, Connus::Verifies));
         // Kept on this object's thread. A reading received before this comes
         // is not received twice, and a newer one is not waited for here.
         QMetaObject::invokeMethod(

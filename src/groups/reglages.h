@@ -8,6 +8,8 @@
 // GROUPEnn.PAR (name, teacher password, pupil passwords) beside the rosters,
 // and the exercise list file <802>_nn.LST (options, offered exercises) in the
 // results folder. Also the list entries that stand for exercise files.
+#include "platform/lines.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -101,15 +103,23 @@ struct ListageExercices {
 };
 ListageExercices listage_exercices(const EtatPartage &etat);
 // The first lines of the files of one listing, in its order; nothing for a
-// file that could not be read.
+// file that could not be read. The stamps of the files read (none for a
+// title taken from memory) only tell when to read them again.
 struct TitresLus {
     QStringList noms;
     QList<std::optional<QByteArray>> titres;
-    bool operator==(const TitresLus &) const = default;
+    QList<FileStamp> empreintes;
+    bool operator==(const TitresLus &o) const { return noms == o.noms && titres == o.titres; }
 };
+// How the titles `connus` holds are taken: as they are (the sign-in, which
+// must not wait for a status call per file), or only while their file's
+// stamp is the same (behind the list window: on a share a status call is
+// much lighter than an open and a read).
+enum class Connus { Repris, Verifies };
 // The titles of the files listed now. Those `connus` holds are taken from it
 // and only the others read; `de_memoire` tells whether some were.
-TitresLus lire_titres(const ListageExercices &listage, const TitresLus &connus = {}, bool *de_memoire = nullptr);
+TitresLus lire_titres(const ListageExercices &listage, const TitresLus &connus = {}, bool *de_memoire = nullptr,
+                      Connus mode = Connus::Repris);
 // An entry for each file whose first line could be read, in the names' order.
 QList<Entree> entrees_des_titres(const TitresLus &lus);
 

@@ -5,7 +5,9 @@
 #include "platform/fsnames.h"
 #include "platform/parallel.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -124,7 +126,27 @@ QByteArray readToEnd(int fd, qint64 from, qint64 limit)
     return data;
 }
 
-std::optional<QByteArray> readFirstLine(const QString &path)
+namespace {
+
+// Time stamps of network and old file systems go by up to two seconds: a
+// file written within them may change again with the same stamp.
+FileStamp stampOf(qint64 modified, qint64 size)
+{
+    if (modified > QDateTime::currentMSecsSinceEpoch() - 3000)
+        return {};
+    return {modified, size};
+}
+
+} // namespace
+
+FileStamp fileStamp(const QString &path)
+{
+    const QFileInfo info(path);
+    const QDateTime modified = info.lastModified();
+    return modified.isValid() ? stampOf(modified.toMSecsSinceEpoch(), info.size()) : FileStamp{};
+}
+
+std::optional<QByteArray> readFirstLine(const QString &path, FileStamp *stamp)
 {
 #ifdef Q_OS_UNIX
     // Listing an exercise folder reads thousands of these: open, read and
@@ -145,10 +167,14 @@ std::optional<QByteArray> readFirstLine(const QString &path)
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
+    if (struct stat st; stamp && ::fstat(fd, &st) == 0)
+        *stamp = stampOf(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, qint64(st.st_size));
 #else
     QFile file;
     if (!openForReading(file, path))
         return std::nullopt;
+    if (stamp)
+        *stamp = stampOf(file.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch(), file.size());
     const auto read = [&file](char *buffer, qsizetype size) { return file.read(buffer, size); };
 #endif
     QByteArray line;
@@ -173,11 +199,18 @@ std::optional<QByteArray> readFirstLine(const QString &path)
     return line;
 }
 
-QList<std::optional<QByteArray>> readFirstLines(const QString &folder, const QStringList &names)
+QList<std::optional<QByteArray>> readFirstLines(const QString &folder, const QStringList &names,
+                                                QList<FileStamp> *stamps)
 {
     QList<std::optional<QByteArray>> lines(names.size());
     std::optional<QByteArray> *out = lines.data(); // detached once, before the readers start
-    forEachAtOnce(names.size(), kFileReaders, [&](qsizetype i) { out[i] = readFirstLine(folder + names[i]); });
+    FileStamp *stamped = nullptr;
+    if (stamps) {
+        stamps->resize(names.size());
+        stamped = stamps->data();
+    }
+    forEachAtOnce(names.size(), kFileReaders,
+                  [&](qsizetype i) { out[i] = readFirstLine(folder + names[i], stamped ? stamped + i : nullptr); });
     return lines;
 }
 

@@ -53,14 +53,29 @@ QByteArray readToEnd(int fd, qint64 from, qint64 limit = std::numeric_limits<qin
 // can show is cut, so a huge file costs no more than a short one.
 constexpr qsizetype kFirstLineLimit = 4096;
 
+// What tells whether a file changed since it was read: its modification time
+// and size. Unknown when none could be taken, or when the file was written so
+// lately that a change within the time's resolution would leave both alike.
+struct FileStamp {
+    qint64 modified = 0; // milliseconds since the epoch; 0: unknown
+    qint64 size = 0;
+    bool known() const { return modified != 0; }
+    bool operator==(const FileStamp &) const = default;
+};
+// One status call; unknown when it fails.
+FileStamp fileStamp(const QString &path);
+
 // The first line of a file, without its end, read no further than needed
 // and at most kFirstLineLimit bytes of it; nothing when the file cannot be
-// opened for reading or is no file (a folder, a pipe).
-std::optional<QByteArray> readFirstLine(const QString &path);
-// readFirstLine of folder + each name, in the names' order. Several files are
-// read at once: on a network share each open and read waits for the server,
-// and thousands of them in a row are seconds.
-QList<std::optional<QByteArray>> readFirstLines(const QString &folder, const QStringList &names);
+// opened for reading or is no file (a folder, a pipe). `stamp` is taken once
+// the file is open, before it is read.
+std::optional<QByteArray> readFirstLine(const QString &path, FileStamp *stamp = nullptr);
+// readFirstLine of folder + each name, in the names' order, with the stamps
+// when asked for. Several files are read at once: on a network share each
+// open and read waits for the server, and thousands of them in a row are
+// seconds.
+QList<std::optional<QByteArray>> readFirstLines(const QString &folder, const QStringList &names,
+                                                QList<FileStamp> *stamps = nullptr);
 
 // Every line of Windows-1252 bytes, decoded.
 QStringList decodeLines(QByteArrayView data);

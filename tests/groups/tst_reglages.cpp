@@ -10,7 +10,9 @@
 #include "platform/codepage.h"
 #include "platform/lines.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -281,6 +283,50 @@ private slots:
         attendus.noms << QStringLiteral("Z.TRO");
         attendus.titres << QByteArray("Dernier");
         QCOMPARE(lus, attendus);
+    }
+
+    // Behind the list window a known title is read again only when its
+    // file's time or size moved, or when it was written too lately for its
+    // time to tell (a second write within the same tick would look alike).
+    void titlesReadAgainWhenTheirFileChanged()
+    {
+        AppliTemporaire a;
+        const QString dossier = dossier_exercices(a.etat) + u'/';
+        QVERIFY(QDir().mkpath(dossier));
+        const QDateTime avant = QDateTime::currentDateTime().addSecs(-3600);
+        const auto poser = [&](const char *nom, const QByteArray &titre, const QDateTime &quand) {
+            ecrire(dossier + nom, titre + "\r\n");
+            QFile f(dossier + nom);
+            QVERIFY(!quand.isValid()
+                    || (f.open(QIODevice::ReadWrite) && f.setFileTime(quand, QFileDevice::FileModificationTime)));
+        };
+        poser("A.TRO", "Ancien A", avant);
+        poser("B.TRO", "Ancien B", avant);
+        poser("C.TRO", "Ancien C", avant);
+        poser("D.TRO", "Ancien D", {});
+        const ListageExercices listage = listage_exercices(a.etat);
+        LectureTitres lecture;
+        QVERIFY(lecture.lancer(listage));
+        lecture.attendre(std::chrono::seconds(30));
+        lecture.recevoir();
+        QCOMPARE(lecture.titres().titres,
+                 (QList<std::optional<QByteArray>>{"Ancien A", "Ancien B", "Ancien C", "Ancien D"}));
+        QVERIFY(lecture.titres().empreintes[0].known());
+        QCOMPARE(lecture.titres().empreintes[0], fileStamp(dossier + "A.TRO"));
+        QVERIFY(!lecture.titres().empreintes[3].known());
+
+        poser("A.TRO", "Modif. A", avant.addSecs(60)); // same size, another time
+        poser("B.TRO", "Modif. B", avant);              // same size and time: taken as unchanged
+        poser("C.TRO", "Modif. C", {});                 // written now
+        poser("D.TRO", "Modif. D", {});                 // was written lately when read
+        QVERIFY(lecture.lancer(listage));
+        lecture.attendre(std::chrono::seconds(30));
+        lecture.recevoir();
+        QCOMPARE(lecture.titres().titres,
+                 (QList<std::optional<QByteArray>>{"Modif. A", "Ancien B", "Modif. C", "Modif. D"}));
+        // At the sign-in itself every known title is taken as it is.
+        poser("A.TRO", "Autre A", {});
+        QCOMPARE(lire_titres(listage, lecture.titres()).titres, lecture.titres().titres);
     }
 
     // Moves between the two sorted lists: every selected row once, in

@@ -800,9 +800,9 @@ private slots:
             t.recevoir();
             return t.titres();
         };
-        QCOMPARE(en_avance({}), (TitresLus{{"chat.tro", "lune.tro"}, {"Le chat", "La lune"}}));
+        QCOMPARE(en_avance({}), (TitresLus{{"chat.tro", "lune.tro"}, {"Le chat", "La lune"}, {}}));
 
-        const TitresLus connus{{"chat.tro"}, {"Un chat"}};
+        const TitresLus connus{{"chat.tro"}, {"Un chat"}, {}};
         QCOMPARE(en_avance(connus), connus);
 
         ecrire(fichier_liste_exercices(a.etat, 0), "01\r\n" + toCp1252(cadrer_gauche(u"Le chat", 45)) + "CHAT.TRO\r\n");
