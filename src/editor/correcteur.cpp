@@ -168,6 +168,24 @@ void Correcteur::suivre_langues(Langues marques)
         QTimer::singleShot(0, this, &Correcteur::ouvrir);
 }
 
+namespace {
+
+// The first of the wanted dictionaries that opens, with the teacher's own
+// words, and the language it is for (the first wanted when none opens).
+std::pair<std::shared_ptr<VerdictsRetenus>, QString> ouvrir_premier(const QStringList &voulus)
+{
+    for (const QString &l : voulus) {
+        if (std::unique_ptr<Dictionary> d = openDictionary(l)) {
+            for (const QString &mot : lire_mots_perso(fichier_mots_perso()))
+                d->accept(mot);
+            return {std::make_shared<VerdictsRetenus>(std::move(d)), l};
+        }
+    }
+    return {nullptr, voulus.value(0)};
+}
+
+} // namespace
+
 void Correcteur::ouvrir()
 {
     const int demande = ++demande_;
@@ -175,32 +193,34 @@ void Correcteur::ouvrir()
     // Opening a dictionary takes a tenth of a second: the window shows and
     // takes keys meanwhile.
     QThreadPool::globalInstance()->start([moi, demande, voulus = voulus_] {
-        std::shared_ptr<VerdictsRetenus> dictionnaire;
-        QString langue = voulus.first();
-        for (const QString &l : voulus) {
-            if (std::unique_ptr<Dictionary> d = openDictionary(l)) {
-                for (const QString &mot : lire_mots_perso(fichier_mots_perso()))
-                    d->accept(mot);
-                dictionnaire = std::make_shared<VerdictsRetenus>(std::move(d));
-                langue = l;
-                break;
-            }
-        }
+        auto [dictionnaire, langue] = ouvrir_premier(voulus);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [moi, dictionnaire, langue, demande] {
+            [moi, dictionnaire, langue, voulus, demande] {
                 if (moi)
-                    moi->installer(dictionnaire, langue, demande);
+                    moi->installer(dictionnaire, langue, voulus, demande);
             },
             Qt::QueuedConnection);
     });
 }
 
-void Correcteur::installer(std::shared_ptr<VerdictsRetenus> dictionnaire, const QString &langue, int demande)
+Dictionary *Correcteur::dictionnaire_voulu()
+{
+    if (installes_ != voulus_) {
+        // An opening under way is dropped when it comes.
+        auto [dictionnaire, langue] = ouvrir_premier(voulus_);
+        installer(dictionnaire, langue, voulus_, ++demande_);
+    }
+    return dictionnaire_.get();
+}
+
+void Correcteur::installer(std::shared_ptr<VerdictsRetenus> dictionnaire, const QString &langue,
+                           const QStringList &voulus, int demande)
 {
     if (demande != demande_)
         return;
     dictionnaire_ = std::move(dictionnaire);
+    installes_ = voulus;
     for (Surligneur *s : surligneurs_)
         s->setDocument(dictionnaire_ ? s->boite()->document() : nullptr);
     note_->setText(dictionnaire_ ? QString() : etat_.libelle(604).arg(langue));

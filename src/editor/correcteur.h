@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -42,6 +43,10 @@ public:
     // Every block of the boxes checked with the dictionary in use.
     bool a_jour() const;
     Dictionary *dictionnaire() const { return dictionnaire_.get(); }
+    // The dictionary the language marks call for, opened here and now when
+    // it is not yet in use (for a command that needs it at once); null when
+    // none is installed.
+    Dictionary *dictionnaire_voulu();
 
 signals:
     // The dictionary asked for is in use, or known to be missing.
@@ -52,7 +57,8 @@ protected:
 
 private:
     void ouvrir();
-    void installer(std::shared_ptr<VerdictsRetenus> dictionnaire, const QString &langue, int demande);
+    void installer(std::shared_ptr<VerdictsRetenus> dictionnaire, const QString &langue, const QStringList &voulus,
+                   int demande);
     // Checks every block again, those in sight first.
     void tout_revoir();
     void continuer();
@@ -69,6 +75,7 @@ private:
     QList<Surligneur *> surligneurs_;
     std::shared_ptr<VerdictsRetenus> dictionnaire_;
     QStringList voulus_;
+    std::optional<QStringList> installes_; // what the dictionary in use was opened for
     bool peint_ = false; // a text box has been painted
     int demande_ = 0; // the latest opening asked for; earlier ones are dropped
     QElapsedTimer tranche_;

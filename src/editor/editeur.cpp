@@ -592,18 +592,14 @@ void Editeur::preparer_edition()
 
 void Editeur::faire_des_trous()
 {
-    const QStringList voulus = dictionnaires_voulus(options_.langues, etat_.langue);
-    if (langue_ouverte_ != voulus) {
+    Dictionary *dictionnaire;
+    {
         Sablier sablier;
-        dictionnaire_.reset();
-        for (const QString &langue : voulus)
-            if (!dictionnaire_)
-                dictionnaire_ = openDictionary(langue);
-        langue_ouverte_ = voulus;
+        dictionnaire = orthographe->dictionnaire_voulu();
     }
     QString texte = Saisie_exo->texte();
     texte.replace(kCrLf, QStringLiteral("\n")); // one character a line break, as in the text box
-    faire_trous dialogue(etat_, texte, dictionnaire_.get(), this);
+    faire_trous dialogue(etat_, texte, dictionnaire, this);
     if (dialogue.exec() != QDialog::Accepted || dialogue.resultat() == texte)
         return;
     // One edit block: Ctrl+Z takes every gap back at once.

@@ -5,11 +5,9 @@
 // text file or only looked at.
 #include "editor/ouvre.h"
 #include "exercise/exercice.h"
-#include "platform/spelling.h"
 
 #include <QDialog>
 
-#include <memory>
 #include <optional>
 
 class QAction;
@@ -116,8 +114,6 @@ private:
     QString chemin_;
     ExerciceEdite options_; // the marks: font, bold, size, languages
     // Opened at the first use and kept while its language stays.
-    std::unique_ptr<Dictionary> dictionnaire_;
-    std::optional<QStringList> langue_ouverte_;
 };
 
 } // namespace velm
