@@ -68,6 +68,12 @@ constexpr struct {
                {6540, 6540, 435}, {7140, 7140, 435},  {7740, 7740, 435},  {8400, 8400, 495}};
 constexpr int kSeparations[] = {960, 2160, 5880, 6480, 7080, 7680, 8280};
 
+// The point size the palette's keys are made for; a profile's larger print
+// makes them larger, up to what fits between the text and the panel's foot.
+constexpr int kTaillePalette = 14;
+constexpr int kCotePaletteMax = 435;
+constexpr int kBasPalette = 5895;
+
 // The palette: character, left edge, top, and which language shows it.
 constexpr struct {
     char16_t car;
@@ -219,6 +225,8 @@ trous::trous(EtatPartage &etat, const Exercice &exercice, QWidget *parent, const
         btn_car[i]->setVisible(montre);
         cadre_car[i]->setVisible(montre);
     }
+    if (texte_profil_ && profil->taille > kTaillePalette)
+        agrandir_palette(profil->taille);
 
     // Beside the palette, shown whatever the palette shows.
     btn_ecouter = new LabelBouton(support_exo, QStringLiteral("btn_écouter"), etat.libelle(570), fontBoutons,
@@ -525,6 +533,26 @@ void trous::quitter()
     if (e.fichier_resultats == Ecriture::PlusTard || e.journal == Ecriture::PlusTard)
         message(this, etat_.libelle(910), etat_.libelle(800), Icone::Information);
     accept();
+}
+
+void trous::agrandir_palette(int taille)
+{
+    // The keys shown, side by side from the left edge, their feet where the
+    // usual keys end: all of one language fit before the Listen button.
+    const int cote = qMin(kCotePaletteMax, 315 * taille / kTaillePalette);
+    int x = 120;
+    for (int i = 0; i < 8; ++i) {
+        if (btn_car[i]->isHidden())
+            continue;
+        const int haut = kBasPalette - cote - 60;
+        cadre_car[i]->setGeometry(twipsRect(x, haut, cote, cote + 60));
+        btn_car[i]->setGeometry(twipsRect(x, haut, cote, cote));
+        QFont police = btn_car[i]->font();
+        police.setPointSizeF(police.pointSizeF() * cote / 315);
+        btn_car[i]->setFont(police);
+        centrer_encre(btn_car[i]);
+        x += cote + 45;
+    }
 }
 
 void trous::ecouter()

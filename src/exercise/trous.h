@@ -81,6 +81,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void agrandir_palette(int taille);
     // What every gap box shares: the width of the widest answer as drawn, in
     // twips, and the length of the longest one.
     struct Gabarit {

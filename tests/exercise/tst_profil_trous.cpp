@@ -8,6 +8,8 @@
 #include "exercise/exercice.h"
 #include "exercise/texte_profil.h"
 #include "exercise/trous.h"
+#include "foundation/formes.h"
+#include "foundation/label_bouton.h"
 #include "groups/groupes.h"
 #include "groups/liste_eleves.h"
 #include "exercise/profils.h"
@@ -253,6 +255,43 @@ private slots:
         QCOMPARE(f.letterSpacingType(), QFont::AbsoluteSpacing);
         QCOMPARE(f.letterSpacing(), QFontInfo(f).pixelSize() * 0.35);
         QCOMPARE(f.wordSpacing(), f.letterSpacing());
+    }
+
+    // Larger print makes the palette's keys larger, side by side, clear of
+    // the text, of each other and of the Listen button.
+    void paletteGrandit()
+    {
+        AppliTemporaire a;
+        const Exercice x = lire_exercice_depuis("Espa\xf1ol\r\nEl <ni\xf1o> come.\r\n@LE\r\n", a.etat.libelles);
+        const auto cadres = [](const trous &t) {
+            QList<QRect> r;
+            for (int i = 0; i < 8; ++i)
+                if (t.btn_car[i]->isVisibleTo(&t))
+                    r << t.cadre_car[i]->geometry();
+            return r;
+        };
+        int hauteur = 0;
+        qreal points = 0;
+        for (int taille : {0, 16, 24}) {
+            ProfilLecture p;
+            p.taille = taille;
+            trous t(a.etat, x, nullptr, taille ? std::optional(p) : std::nullopt);
+            const QList<QRect> r = cadres(t);
+            QCOMPARE(r.size(), 5);
+            QVERIFY2(r[0].height() > hauteur, qPrintable(QString::number(taille)));
+            QVERIFY(t.btn_car[1]->font().pointSizeF() > points);
+            hauteur = r[0].height();
+            points = t.btn_car[1]->font().pointSizeF();
+            const QWidget *ecouter = t.findChild<QWidget *>(QStringLiteral("btn_écouter"));
+            const QScrollArea *defilement = t.findChild<QScrollArea *>(QStringLiteral("défilement"));
+            for (qsizetype i = 0; i < r.size(); ++i) {
+                QVERIFY(t.support_exo->rect().contains(r[i]));
+                QVERIFY(!r[i].intersects(ecouter->geometry()));
+                QVERIFY(!defilement || !r[i].intersects(defilement->geometry()));
+                QVERIFY(i == 0 || r[i - 1].right() < r[i].left());
+                QVERIFY(r[i].contains(t.btn_car[i + 1]->geometry()));
+            }
+        }
     }
 
     // Each option on the sample, as the pupil sees it: pictures to look at,
