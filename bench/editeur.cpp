@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QListWidget>
 
-#include <vector>
 
 namespace {
 
@@ -119,11 +118,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     velm::keepFreedMemory(); // as the program does at start
     QApplication app(argc, argv);
-    // The runs of a pair alternate, so that neither inherits the other's heap.
-    std::vector<char *> arguments(argv, argv + argc);
-    char alterner[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, alterner);
-    int n = int(arguments.size());
-    return velm_bench::run(n, arguments.data(),
-                           {{"EditeurUnMo", "BoiteNue", "<= 1.3x", 1.3}, {"OuvreDixMille", "ListeNue", "<= 1.5x", 1.5}});
+    return velm_bench::run(argc, argv,
+                           {{"EditeurUnMo", "BoiteNue", "<= 1.3x", 1.3}, {"OuvreDixMille", "ListeNue", "<= 1.5x", 1.5}},
+                           velm_bench::Ordre::Alterne);
 }

@@ -31,9 +31,18 @@ public:
     }
 };
 
-inline int run(int argc, char **argv, const std::vector<Ratio> &ratios)
+// How the runs of the cases follow one another: each case's in a row, or
+// the cases alternating at random, so that neither inherits the other's heap.
+enum class Ordre { Suite, Alterne };
+
+inline int run(int argc, char **argv, const std::vector<Ratio> &ratios, Ordre ordre = Ordre::Suite)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char *> arguments(argv, argv + argc);
+    char alterner[] = "--benchmark_enable_random_interleaving=true";
+    if (ordre == Ordre::Alterne)
+        arguments.insert(arguments.begin() + 1, alterner);
+    int n = int(arguments.size());
+    benchmark::Initialize(&n, arguments.data());
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     int status = 0;

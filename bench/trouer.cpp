@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-#include <vector>
 
 namespace {
 
@@ -102,9 +101,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     velm::keepFreedMemory(); // as the program does at start
     QApplication app(argc, argv);
-    std::vector<char *> arguments(argv, argv + argc);
-    char alterner[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, alterner);
-    int n = int(arguments.size());
-    return velm_bench::run(n, arguments.data(), {{"DialogueVerbes", "AnalysesSeules", "<= 1.5x", 1.5}});
+    return velm_bench::run(argc, argv, {{"DialogueVerbes", "AnalysesSeules", "<= 1.5x", 1.5}},
+                           velm_bench::Ordre::Alterne);
 }
