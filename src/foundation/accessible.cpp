@@ -197,8 +197,39 @@ void installer_accessibilite()
     Q_UNUSED(fait);
 }
 
+namespace {
+
+// QLabel decides on its document when the text changes and when it is
+// polished, from the focus policy of that moment.
+template <typename F>
+auto sans_focus(QWidget *w, F faire)
+{
+    const Qt::FocusPolicy avant = w->focusPolicy();
+    w->setFocusPolicy(Qt::NoFocus);
+    auto r = faire();
+    w->setFocusPolicy(avant);
+    return r;
+}
+
+} // namespace
+
+void LabelFocus::setText(const QString &texte)
+{
+    sans_focus(this, [&] {
+        QLabel::setText(texte);
+        return true;
+    });
+}
+
+bool LabelFocus::event(QEvent *event)
+{
+    if (event->type() != QEvent::Polish)
+        return QLabel::event(event);
+    return sans_focus(this, [&] { return QLabel::event(event); });
+}
+
 EtiquetteLien::EtiquetteLien(const QString &texte, QWidget *parent, std::function<void()> action)
-    : QLabel(texte, parent), ouvrir(std::move(action))
+    : LabelFocus(texte, parent), ouvrir(std::move(action))
 {
     installer_accessibilite();
     setFocusPolicy(Qt::TabFocus);
@@ -208,7 +239,7 @@ void EtiquetteLien::keyPressEvent(QKeyEvent *event)
 {
     const int touche = event->key();
     if (touche != Qt::Key_Space && touche != Qt::Key_Return && touche != Qt::Key_Enter)
-        return QLabel::keyPressEvent(event);
+        return LabelFocus::keyPressEvent(event);
     event->accept();
     ouvrir();
 }

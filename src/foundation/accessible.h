@@ -30,10 +30,23 @@ public:
 // Installs the interfaces once for the application.
 void installer_accessibilite();
 
+// A label of plain text that takes the focus. QLabel gives any label that
+// takes the focus a rich-text document (for links), laid out at each change
+// and painted through: it cost the main window's 44 slots more than all the
+// rest of their painting. These labels hold no links.
+class LabelFocus : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setText(const QString &texte);
+
+protected:
+    bool event(QEvent *event) override;
+};
+
 // A label that opens a web address when clicked: read as a link, which its
 // press action (and Space or Return, once Tab reaches it) opens as the
 // click does. The click itself stays with the window.
-class EtiquetteLien final : public QLabel {
+class EtiquetteLien final : public LabelFocus {
     Q_OBJECT
 public:
     EtiquetteLien(const QString &texte, QWidget *parent, std::function<void()> ouvrir);

@@ -13,37 +13,6 @@
 
 namespace velm {
 
-namespace {
-
-// QLabel decides on its document when the text changes and when it is
-// polished, from the focus policy of that moment.
-template <typename F>
-auto sans_focus(QWidget *w, F faire)
-{
-    const Qt::FocusPolicy avant = w->focusPolicy();
-    w->setFocusPolicy(Qt::NoFocus);
-    auto r = faire();
-    w->setFocusPolicy(avant);
-    return r;
-}
-
-} // namespace
-
-void LabelFocus::setText(const QString &texte)
-{
-    sans_focus(this, [&] {
-        QLabel::setText(texte);
-        return true;
-    });
-}
-
-bool LabelFocus::event(QEvent *event)
-{
-    if (event->type() != QEvent::Polish)
-        return QLabel::event(event);
-    return sans_focus(this, [&] { return QLabel::event(event); });
-}
-
 LabelBouton::LabelBouton(QWidget *parent, const QString &nom, const QString &texte, const QFont &police, QRect place,
                          Qt::Alignment alignement)
     : LabelFocus(texte, parent)

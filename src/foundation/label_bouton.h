@@ -13,19 +13,6 @@ namespace velm {
 // unless a command marks it otherwise) afterwards. Tab
 // reaches it (a click never takes the focus), Space and Return press it, and
 // screen readers see a push button.
-// A label of plain text that takes the focus. QLabel gives any label that
-// takes the focus a rich-text document (for links), laid out at each change
-// and painted through: it cost the main window's 44 slots more than all the
-// rest of their painting. These labels hold no links.
-class LabelFocus : public QLabel {
-public:
-    using QLabel::QLabel;
-    void setText(const QString &texte);
-
-protected:
-    bool event(QEvent *event) override;
-};
-
 class LabelBouton final : public LabelFocus, public BoutonPeint {
     Q_OBJECT
 public:
