@@ -60,7 +60,6 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 case "$depends" in *pulseaudio* | *pipewire* | *xdg-utils*) fail "required: $depends" ;; esac
 case "$depends" in *qt6-translations-l10n*) ;; *) fail "no French translations of Qt: $depends" ;; esac
 case "$depends" in *libsodium*) ;; *) fail "no libsodium: $depends" ;; esac
-case "$depends" in *libqt6charts6*) ;; *) fail "no Qt Charts: $depends" ;; esac
 case "$recommends" in *"pulseaudio | pipewire-pulse"*xdg-utils*) ;; *) fail "recommends: $recommends" ;; esac
 case "$depends" in *libhyphen0*) ;; *) fail "no libhyphen: $depends" ;; esac
 for p in hyphen-fr fonts-sil-andika fonts-opendyslexic fonts-ecolier-court fonts-ecolier-lignes-court; do

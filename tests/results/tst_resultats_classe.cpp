@@ -14,8 +14,6 @@
 #include "results/resultats_classe.h"
 #include "signin/choix_elv.h"
 
-#include <QChartView>
-#include <QXYSeries>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -300,8 +298,7 @@ private slots:
             auto *p = static_cast<progres_eleve *>(d);
             titre = p->windowTitle();
             if (p->graphique) {
-                for (QAbstractSeries *s : p->graphique->chart()->series())
-                    marques += int(static_cast<QXYSeries *>(s)->count());
+                marques = int(p->graphique->progres().essais.size() + p->graphique->progres().meilleurs.size());
                 p->resize(760, 480);
                 p->grab().save(QStringLiteral("progres_eleve.png"));
             }
