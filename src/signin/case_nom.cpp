@@ -44,8 +44,14 @@ void CaseNom::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), qbColor(fond()));
     if (etat_ == EtatCase::Libre) { // it stands out from the panel by its outline
-        p.setPen(boxOutline());
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        // Four one-pixel fills: the raster engine strokes a drawn rectangle
+        // as a path, which on a large screen cost more than the rest.
+        const QColor trait = boxOutline();
+        const int l = width(), h = height();
+        p.fillRect(0, 0, l, 1, trait);
+        p.fillRect(0, h - 1, l, 1, trait);
+        p.fillRect(0, 0, 1, h, trait);
+        p.fillRect(l - 1, 0, 1, h, trait);
     }
     p.setPen(qbColor(texte()));
     p.drawText(contentsRect(), int(alignment()), text());
