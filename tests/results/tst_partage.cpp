@@ -9,6 +9,7 @@
 #include "foundation/c_fic.h"
 #include "platform/codepage.h"
 #include "commun/appli.h"
+#include "exercise/profils.h"
 #include "exercise/resultats.h"
 #include "foundation/scaption1.h"
 #include "groups/reglages.h"
@@ -70,6 +71,26 @@ int ecrivain(const QString &dossier, int numero, int lignes)
         const QByteArray l = toCp1252(ligne(numero, i) + "\r\n");
         if (!essayer([&] { return ajouter_au_fichier(dossier + QStringLiteral("/EXO_0001.DAT"), l); })
             || !essayer([&] { return ajouter_ou_creer(dossier + QStringLiteral("/BILAN.RTF"), kEntete, entree(numero, i)); }))
+            return 1;
+    }
+    return 0;
+}
+
+// Sets one pupil's reading profile `fois` times in the group's profiles
+// file, each time a size of its own, as a teacher at another computer would.
+int profils(const QString &fichier, int eleve, int fois)
+{
+    for (int i = 0; i < fois; ++i) {
+        ChangementsProfils c;
+        c.changes[size_t(eleve)] = true;
+        ProfilLecture p;
+        p.taille = i % 2 ? 24 : 16;
+        p.lettres = 35;
+        c.valeurs.eleves[size_t(eleve)] = p;
+        bool ecrit = false;
+        for (int essai = 0; essai < 20 && !ecrit; ++essai)
+            ecrit = ecrire_profils(fichier, c);
+        if (!ecrit)
             return 1;
     }
     return 0;
@@ -403,6 +424,40 @@ private slots:
             for (const QString &nom : QDir(d).entryList(QDir::Files | QDir::Hidden))
                 if (nom != "EXO_0001.DAT" && nom != "BILAN.RTF")
                     QVERIFY2(!QFile(d + u'/' + nom).open(QIODevice::ReadOnly), qPrintable(nom));
+    }
+
+    // Teachers at four computers set reading profiles in the same group at
+    // once, each for a pupil of their own, while a fifth turns read-aloud off
+    // for the group: every change is kept, none undoes another's.
+    void profilesFromSeveralComputers_data() { lieux(); }
+    void profilesFromSeveralComputers()
+    {
+        QFETCH(QString, ou);
+        LIEU(ou);
+        constexpr int kFois = 16;
+        const QList<int> eleves{0, 7, 21, 43};
+        QList<QProcess *> ecrivains;
+        for (int e : eleves) {
+            ecrivains << lancer(this, {"--profils", (e % 2 ? l.b : l.a) + "/GROUPE01.LEC", QString::number(e),
+                                       QString::number(kFois)});
+            QVERIFY(ecrivains.back()->waitForStarted());
+        }
+        ChangementsProfils groupe;
+        groupe.voix_groupe_change = true;
+        groupe.valeurs.voix_groupe = false;
+        QVERIFY(ecrire_profils(l.a + "/GROUPE01.LEC", groupe));
+        for (QProcess *p : ecrivains) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p->exitCode(), 0);
+        }
+        const ProfilsGroupe lus = lire_profils(l.b + "/GROUPE01.LEC");
+        QVERIFY(!lus.voix_groupe);
+        for (int e = 0; e < kElevesProfils; ++e) {
+            QCOMPARE(lus.eleves[size_t(e)].has_value(), eleves.contains(e));
+            if (eleves.contains(e))
+                QCOMPARE(lus.eleves[size_t(e)]->taille, 24); // the last of each writer's
+        }
     }
 
     // A copy killed while holding the lock on A: a writer on B gets it once
@@ -835,6 +890,8 @@ int main(int argc, char *argv[])
         return periode(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     if (argc == 4 && qstrcmp(argv[1], "--modifier-lent") == 0)
         return modifier_lent(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 5 && qstrcmp(argv[1], "--profils") == 0)
+        return profils(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
     if (argc == 4 && qstrcmp(argv[1], "--tenir") == 0)
         return tenir(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     if (argc == 4 && qstrcmp(argv[1], "--ajouter") == 0)
