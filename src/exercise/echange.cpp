@@ -810,15 +810,14 @@ QStringList ecrire_importes(const Prepare &prepare, const QString &dossier, QStr
 {
     QStringList ecrits;
     for (qsizetype i = 0; i < prepare.exercices.size(); ++i) {
-        const ExerciceEdite &x = prepare.exercices[i];
-        const QString nom = nom_exercice_libre(dossier, extension, hasard);
-        const QString chemin = dossier + u'/' + nom;
-        if (!remplacer_fichier(chemin, octets_exercice(x))) {
-            *echecs += chemin;
+        const std::optional<QString> nom =
+            ecrire_exercice_nouveau(dossier, {}, extension, hasard, octets_exercice(prepare.exercices[i]));
+        if (!nom) {
+            *echecs += prepare.questions.value(i);
             continue;
         }
-        ecrits += chemin;
-        remarques.append({prepare.questions.value(i), 696, {nom}});
+        ecrits += dossier + u'/' + *nom;
+        remarques.append({prepare.questions.value(i), 696, {*nom}});
     }
     return ecrits;
 }

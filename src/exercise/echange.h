@@ -89,8 +89,9 @@ Prepare preparer_import(const Import &import, bool remplacer);
 std::optional<QByteArray> lire_fichier_echange(const QString &chemin, Remarque *pourquoi);
 
 // Writes each exercise prepared into the folder under a new name that no
-// file there has, through the save helper: a remark "written as" for each,
-// a failure named in `echecs`. The files written.
+// file there has, never over one another computer has just written: a
+// remark "written as" for each, the question of each failure in `echecs`.
+// The files written.
 QStringList ecrire_importes(const Prepare &prepare, const QString &dossier, QStringView extension,
                             QRandomGenerator &hasard, QList<Remarque> &remarques, QStringList *echecs);
 

@@ -240,8 +240,7 @@ QStringList importer_exercices(EtatPartage &etat, const QString &chemin, FormatE
     QStringList lignes{nom, etat.libelle(663).arg(ecrits.size())};
     if (!echecs.isEmpty()) {
         lignes << etat.libelle(697);
-        for (const QString &e : std::as_const(echecs))
-            lignes << QDir::toNativeSeparators(e);
+        lignes << echecs;
     }
     lignes << texte_rapport(p.remarques, etat.libelles);
     message(parent, abreger(lignes), titre, ecrits.isEmpty() || !echecs.isEmpty() ? Icone::Avertissement
@@ -362,7 +361,7 @@ int commande_importer(const QString &dossier_programme, const QStringList &argum
         for (const QString &ligne : texte_rapport(p.remarques, etat.libelles))
             dire(ligne);
         for (const QString &e : std::as_const(echecs))
-            dire(etat.libelle(697) + u' ' + QDir::toNativeSeparators(e));
+            dire(etat.libelle(697) + u' ' + e);
         // What was not read of the file, or not written, fails the command.
         const bool probleme_fichier =
             std::any_of(import.remarques.begin(), import.remarques.end(), [](const Remarque &r) { return r.question.isEmpty(); });

@@ -6,7 +6,10 @@
 #include "foundation/global.h"
 #include "foundation/scaption1.h"
 #include "platform/codepage.h"
+#include "platform/fsnames.h"
 #include "platform/lines.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -245,6 +248,33 @@ QString nom_exercice_libre(const QString &dossier, QStringView extension, QRando
         const QString nom = nom_exercice(tirages, extension);
         if (!fichier_existe(dossier + u'/' + nom))
             return nom;
+    }
+}
+
+std::optional<QString> ecrire_exercice_nouveau(const QString &dossier, QString nom, QStringView extension,
+                                               QRandomGenerator &hasard, QByteArrayView octets)
+{
+    // Any entry under the name counts, even one that cannot be read, or a
+    // dangling link.
+    const auto pris = [](const QString &chemin) {
+        const QFileInfo info(resolveCase(chemin));
+        return info.exists() || info.isSymLink();
+    };
+    for (;;) {
+        if (!nom.isEmpty() && !pris(dossier + u'/' + nom)) {
+            // Under the lock the name is looked at again: another computer
+            // sharing the folder may have just taken it.
+            bool deja = false;
+            const auto seulement_si_absent = [&](const std::optional<QByteArray> &ancien) -> std::optional<QByteArray> {
+                deja = ancien.has_value();
+                return deja ? std::nullopt : std::optional(octets.toByteArray());
+            };
+            if (modifier_fichier(dossier + u'/' + nom, seulement_si_absent))
+                return nom;
+            if (!deja)
+                return std::nullopt;
+        }
+        nom = nom_exercice_libre(dossier, extension, hasard);
     }
 }
 

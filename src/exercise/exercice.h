@@ -112,5 +112,10 @@ ExerciceEdite lire_exercice_edite(QByteArrayView contenu, bool oem, const Exerci
 QString nom_exercice(const double tirages[4], QStringView extension);
 // Such a name that no file of the folder has yet (without regard to case).
 QString nom_exercice_libre(const QString &dossier, QStringView extension, QRandomGenerator &hasard);
+// Writes a new exercise file into the folder, never over an entry there:
+// under `nom` when it is given and free, else under a free name drawn as
+// above. The name written; nothing when the write failed.
+std::optional<QString> ecrire_exercice_nouveau(const QString &dossier, QString nom, QStringView extension,
+                                               QRandomGenerator &hasard, QByteArrayView octets);
 
 } // namespace velm

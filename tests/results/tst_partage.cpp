@@ -9,6 +9,7 @@
 #include "foundation/c_fic.h"
 #include "platform/codepage.h"
 #include "commun/appli.h"
+#include "exercise/echange.h"
 #include "exercise/profils.h"
 #include "exercise/resultats.h"
 #include "foundation/scaption1.h"
@@ -94,6 +95,24 @@ int profils(const QString &fichier, int eleve, int fois)
             return 1;
     }
     return 0;
+}
+
+// Imports `n` exercises of its own into the folder, drawing new names from
+// the same seed as every other importer: they all want the same names.
+int importer(const QString &dossier, int numero, int n)
+{
+    Prepare p;
+    for (int i = 0; i < n; ++i) {
+        ExerciceEdite x;
+        x.titre = QStringLiteral("p%1 e%2").arg(numero).arg(i);
+        x.texte = QStringLiteral("Le <chat> dort.");
+        p.exercices << x;
+        p.questions << x.titre;
+    }
+    QRandomGenerator hasard(42);
+    QList<Remarque> remarques;
+    QStringList echecs;
+    return ecrire_importes(p, dossier, u"TRO", hasard, remarques, &echecs).size() == n ? 0 : 1;
 }
 
 // Holds the file's lock, says so on its output, keeps it `ms` milliseconds,
@@ -458,6 +477,32 @@ private slots:
             if (eleves.contains(e))
                 QCOMPARE(lus.eleves[size_t(e)]->taille, 24); // the last of each writer's
         }
+    }
+
+    // Two computers import into the same folder at once, wanting the same
+    // new names: each exercise is written once, none over another.
+    void importsWantingTheSameNames_data() { lieux(); }
+    void importsWantingTheSameNames()
+    {
+        QFETCH(QString, ou);
+        LIEU(ou);
+        constexpr int kExercices = 30;
+        QList<QProcess *> importeurs;
+        for (int p = 0; p < 2; ++p) {
+            importeurs << lancer(this, {"--importer", p ? l.b : l.a, QString::number(p), QString::number(kExercices)});
+            QVERIFY(importeurs.back()->waitForStarted());
+        }
+        for (QProcess *p : importeurs) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p->exitCode(), 0);
+        }
+        QSet<QString> titres;
+        const QStringList fichiers = QDir(l.a).entryList({"*.TRO"}, QDir::Files);
+        for (const QString &f : fichiers)
+            titres.insert(QString::fromLatin1(lire(l.a + u'/' + f).split('\r').value(0)));
+        QCOMPARE(fichiers.size(), 2 * kExercices);
+        QCOMPARE(titres.size(), 2 * kExercices);
     }
 
     // A copy killed while holding the lock on A: a writer on B gets it once
@@ -890,6 +935,8 @@ int main(int argc, char *argv[])
         return periode(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     if (argc == 4 && qstrcmp(argv[1], "--modifier-lent") == 0)
         return modifier_lent(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 5 && qstrcmp(argv[1], "--importer") == 0)
+        return importer(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
     if (argc == 5 && qstrcmp(argv[1], "--profils") == 0)
         return profils(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
     if (argc == 4 && qstrcmp(argv[1], "--tenir") == 0)
