@@ -10,9 +10,9 @@
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 
 
 namespace velm {
@@ -30,6 +30,11 @@ QTextCharFormat caracteres(const QString &police, double points, bool gras = fal
     f.setFontPointSize(points);
     f.setFontWeight(gras ? QFont::Bold : QFont::Normal);
     f.setFontItalic(italique);
+    // Advances in whole dots of the writer (1/1200 inch, far below what
+    // paper or eye tells apart): every glyph's place is written as a short
+    // whole number instead of six decimals, a quarter less PDF to write and
+    // to compress.
+    f.setFontHintingPreference(QFont::PreferFullHinting);
     return f;
 }
 
