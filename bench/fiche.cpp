@@ -8,8 +8,8 @@
 // page under the lines for name, class and date, its title bold, larger
 // and centred, its text at the same line spacing, its help at the foot in
 // italics. It used to print the bare texts one after the other in one
-// font, so the worksheet was measured against two fonts embedded instead
-// of four, 21 pages instead of 100 and no header or title.
+// font at Qt's default margins: one font embedded instead of four, 21
+// pages instead of 50, no header, no title.
 #include "commun/appli.h"
 #include "exercise/feuille_pdf.h"
 #include "ratio.h"
