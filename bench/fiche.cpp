@@ -1,7 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A worksheet PDF of 50 exercises with word bank and answer key, against
-// Qt's QTextDocument printing the same texts (answers in place, no blanks,
-// no bank) to a PDF writer in memory.
+// Qt's QTextDocument printing the same exercises (answers in place, no
+// blanks, no bank, no key) to a PDF writer in memory.
+//
+// The baseline does the visible work every worksheet does besides its
+// blanks, bank and key: the same page margins, each exercise from a new
+// page under the lines for name, class and date, its title bold, larger
+// and centred, its text at the same line spacing, its help at the foot in
+// italics. It used to print the bare texts one after the other in one
+// font at Qt's default margins: one font embedded instead of four, 21
+// pages instead of 50, no header, no title.
 #include "commun/appli.h"
 #include "exercise/feuille_pdf.h"
 #include "ratio.h"
@@ -10,6 +18,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QPdfWriter>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -19,7 +28,7 @@ constexpr int kExercices = 50;
 struct Donnees {
     AppliTemporaire appli;
     QList<velm::Exercice> exercices;
-    QString textes; // every text with its answers, one after the other
+    QStringList textes; // each text with its answers, its lines as paragraphs
     Donnees()
     {
         for (int i = 0; i < kExercices; ++i) {
@@ -30,7 +39,7 @@ struct Donnees {
             f += "@AUne fable de La Fontaine.\r\n";
             exercices.append(velm::lire_exercice_depuis(f, appli.etat.libelles));
             QString t = exercices.last().texte;
-            textes += exercices.last().titre + u'\n' + t.remove(u'<').remove(u'>') + u'\n';
+            textes.append(t.remove(u'<').remove(u'>').replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator)));
         }
     }
 };
@@ -54,18 +63,68 @@ void FicheCinquante(benchmark::State &state)
     }
 }
 
+QTextCharFormat caracteres(const QString &police, double points, bool gras = false, bool italique = false)
+{
+    QTextCharFormat f;
+    f.setFontFamilies({police});
+    f.setFontPointSize(points);
+    f.setFontWeight(gras ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(italique);
+    return f;
+}
+
+QTextBlockFormat paragraphe(double interligne, double avant, double apres, Qt::Alignment alignement = Qt::AlignLeft)
+{
+    QTextBlockFormat b;
+    b.setLineHeight(interligne * 100, QTextBlockFormat::ProportionalHeight);
+    b.setTopMargin(avant);
+    b.setBottomMargin(apres);
+    b.setAlignment(alignement);
+    return b;
+}
+
 void DocumentNu(benchmark::State &state)
 {
     Donnees &d = donnees();
+    const velm::EtatPartage &etat = d.appli.etat;
+    QString entete;
+    for (const auto &[numero, traits] : {std::pair{459, 28}, {460, 12}, {461, 14}})
+        entete += QString(etat.libelle(numero)).replace(u' ', QChar::Nbsp) + QChar::Nbsp + QString(traits, u'_')
+                  + QStringLiteral("    ");
+    entete = entete.trimmed();
     for (auto _ : state) {
         QBuffer tampon;
         tampon.open(QIODevice::WriteOnly);
         {
             QPdfWriter pdf(&tampon);
             pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setPageMargins(QMarginsF(18, 15, 18, 15), QPageLayout::Millimeter);
             QTextDocument doc;
-            doc.setDefaultFont(QFont(QStringLiteral("Arial"), 12));
-            doc.setPlainText(d.textes);
+            doc.setUndoRedoEnabled(false);
+            doc.setDocumentMargin(0);
+            {
+                QTextCursor c(&doc);
+                c.beginEditBlock();
+                for (qsizetype i = 0; i < d.exercices.size(); ++i) {
+                    const velm::Exercice &e = d.exercices[i];
+                    QTextBlockFormat haut = paragraphe(1.0, 0, 24);
+                    if (i > 0) {
+                        haut.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                        c.insertBlock(haut);
+                    } else {
+                        c.setBlockFormat(haut);
+                    }
+                    c.insertText(entete, caracteres(etat.libelle(377), 11));
+                    c.insertBlock(paragraphe(1.0, 0, 18, Qt::AlignHCenter));
+                    c.insertText(e.titre, caracteres(e.police, 12 * 1.4, true));
+                    c.insertBlock(paragraphe(1.3, 0, 0));
+                    c.insertText(d.textes[i], caracteres(e.police, 12));
+                    c.insertBlock(paragraphe(1.2, 24, 0));
+                    c.insertText(etat.libelle(467) + u' ', caracteres(e.police, 11, true, true));
+                    c.insertText(e.aide->trimmed(), caracteres(e.police, 11, false, true));
+                }
+                c.endEditBlock();
+            }
             doc.documentLayout()->setPaintDevice(&pdf);
             doc.setPageSize(QSizeF(pdf.width(), pdf.height()));
             doc.print(&pdf);

@@ -20,15 +20,17 @@ QStringList banque_de_mots(const QList<Trou> &trous)
         if (!t.reponse.isEmpty())
             mots.append(t.reponse);
     }
+    // Only a word spelt the same is dropped, before the collator sees any:
+    // "cote" and "côte" only differ at a level some collators ignore, and a
+    // text often asks for the same word many times.
+    std::sort(mots.begin(), mots.end());
+    mots.erase(std::unique(mots.begin(), mots.end()), mots.end());
     QCollator ordre{QLocale(QLocale::French, QLocale::France)};
     ordre.setCaseSensitivity(Qt::CaseSensitive);
-    // Equal for the collator is not enough to drop a word: "cote" and "côte"
-    // only differ at a level some collators ignore.
     std::sort(mots.begin(), mots.end(), [&ordre](const QString &a, const QString &b) {
         const int c = ordre.compare(a, b);
         return c != 0 ? c < 0 : a < b;
     });
-    mots.erase(std::unique(mots.begin(), mots.end()), mots.end());
     return mots;
 }
 

@@ -8,9 +8,11 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 
 
 namespace velm {
@@ -28,6 +30,11 @@ QTextCharFormat caracteres(const QString &police, double points, bool gras = fal
     f.setFontPointSize(points);
     f.setFontWeight(gras ? QFont::Bold : QFont::Normal);
     f.setFontItalic(italique);
+    // Advances in whole dots of the writer (1/1200 inch, far below what
+    // paper or eye tells apart): every glyph's place is written as a short
+    // whole number instead of six decimals, a quarter less PDF to write and
+    // to compress.
+    f.setFontHintingPreference(QFont::PreferFullHinting);
     return f;
 }
 
@@ -44,9 +51,17 @@ QTextBlockFormat paragraphe(double interligne, double espace_apres, Qt::Alignmen
 class Redaction {
 public:
     // One edit block: outside one, every insertion lays its paragraph out
-    // again to place the cursor.
+    // again to place the cursor; at its end the document is laid out once.
     Redaction(QTextDocument &doc, const EtatPartage &etat) : c_(&doc), etat_(etat) { c_.beginEditBlock(); }
-    ~Redaction() { c_.endEditBlock(); }
+    ~Redaction()
+    {
+        // Each paragraph keeps the glyphs shaped for its lines: by default
+        // a paragraph lets them go once laid out, and drawing it shapes
+        // the whole text a second time.
+        for (QTextBlock b = c_.document()->begin(); b.isValid(); b = b.next())
+            b.layout()->setCacheEnabled(true);
+        c_.endEditBlock();
+    }
     Q_DISABLE_COPY_MOVE(Redaction)
 
     void feuille(const Feuille &f)
@@ -70,24 +85,22 @@ public:
 
         bloc(paragraphe(interligne, 0));
         // A blank in the text's own format: a paragraph stays one run of
-        // text to lay out and to draw, however many blanks it holds.
+        // text to lay out and to draw, however many blanks it holds. The
+        // whole text goes in at once, its lines as paragraphs of the format
+        // just set.
+        QString corps_texte;
         for (const MorceauFeuille &m : f.morceaux) {
             if (m.numero > 0) {
-                c_.insertText(u'(' + QString::number(m.numero) + u')'
-                                  + QString(qRound(m.largeur * kTraitsParCaractere), u'_'),
-                              texte);
+                corps_texte += u'(' + QString::number(m.numero) + u')'
+                               + QString(qRound(m.largeur * kTraitsParCaractere), u'_');
                 continue;
             }
-            const QStringList lignes = m.texte.split(kCrLf);
-            for (qsizetype i = 0; i < lignes.size(); ++i) {
-                if (i > 0)
-                    bloc(paragraphe(interligne, 0));
-                // A lone CR or LF stays inside its line, as on screen.
-                QString l = lignes[i];
-                l.replace(u'\r', u' ').replace(u'\n', u' ');
-                c_.insertText(l, texte);
-            }
+            // A lone CR or LF stays inside its line, as on screen.
+            QString t = m.texte;
+            t.replace(kCrLf, QString(QChar::ParagraphSeparator)).replace(u'\r', u' ').replace(u'\n', u' ');
+            corps_texte += t;
         }
+        c_.insertText(corps_texte, texte);
 
         if (!f.banque.isEmpty()) {
             QTextFrameFormat cadre;
@@ -177,24 +190,25 @@ QByteArray pdf_feuilles(const EtatPartage &etat, const QList<Feuille> &feuilles)
 
         // Laid out on the PDF's own resolution and page, and painted page by
         // page: QTextDocument::print() would lay it out again on a page of
-        // its own choosing, with page numbers.
-        // Written whole before the page is set: a paged document lays
-        // itself out again at every insertion.
+        // its own choosing, with page numbers. The page is set before the
+        // text goes in: a document given its layout afterwards is laid out
+        // at once on the screen's resolution, for nothing.
         QTextDocument doc;
         doc.setUndoRedoEnabled(false);
         doc.setDocumentMargin(0);
+        doc.documentLayout()->setPaintDevice(&pdf);
+        doc.setPageSize(QSizeF(pdf.width(), pdf.height()));
         {
             Redaction r(doc, etat);
             for (const Feuille &f : feuilles)
                 r.feuille(f);
             r.corriges(feuilles);
         }
-        doc.documentLayout()->setPaintDevice(&pdf);
-        doc.setPageSize(QSizeF(pdf.width(), pdf.height()));
 
         QPainter peintre(&pdf);
         const QSizeF page = doc.pageSize();
-        for (int i = 0; i < doc.pageCount(); ++i) {
+        const int pages = doc.pageCount();
+        for (int i = 0; i < pages; ++i) {
             if (i > 0)
                 pdf.newPage();
             peintre.save();
