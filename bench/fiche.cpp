@@ -142,9 +142,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    std::vector<char *> arguments(argv, argv + argc);
-    char alterner[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, alterner);
-    int n = int(arguments.size());
-    return velm_bench::run(n, arguments.data(), {{"FicheCinquante", "DocumentNu", "<= 1.5x", 1.5}});
+    return velm_bench::run(argc, argv, {{"FicheCinquante", "DocumentNu", "<= 1.5x", 1.5}}, velm_bench::Ordre::Alterne);
 }
