@@ -124,12 +124,18 @@ ouvre::ouvre(EtatPartage &etat, ModeOuvre mode, QWidget *parent)
         liste_types->setAccessibleName(etat.libelle(656));
         liste_types->setToolTip(etat.libelle(656));
         liste_types->addItem(etat.libelle(657));
+        // Each kind shows the files its programs write: Moodle exports GIFT
+        // as .txt too.
+        const QStringList motifs{etat.libelle(808), QStringLiteral("*.xml"), QStringLiteral("*.txt"),
+                                 QStringLiteral("*.h5p"), QStringLiteral("*.txt")};
         for (const auto &[libelle, format] : {std::pair{658, FormatEchange::Moodle}, {659, FormatEchange::Gift},
                                               {660, FormatEchange::H5p}, {661, FormatEchange::Texte}})
             liste_types->addItem(etat.libelle(libelle), int(format));
         // DOS text is a matter of plain texts only.
-        connect(liste_types, &QComboBox::currentIndexChanged, this,
-                [this](int i) { Coche_convertir->setEnabled(i == 0); });
+        connect(liste_types, &QComboBox::currentIndexChanged, this, [this, motifs](int i) {
+            Coche_convertir->setEnabled(i == 0);
+            saisie_filtre->setText(motifs.value(i));
+        });
         for (QPushButton *b : {btn_abandonner, btn_ok, btn_bibliotheque})
             b->move(b->x(), b->y() + twips(kRangType));
     }

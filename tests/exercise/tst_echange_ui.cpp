@@ -254,7 +254,14 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&o));
             QCOMPARE(o.liste_types->count(), 5);
             QCOMPARE(o.liste_types->itemText(1), QStringLiteral("Moodle XML"));
+            // Each kind lists the files its programs write; a text, ours.
+            const QString texte = o.saisie_filtre->text();
+            o.liste_types->setCurrentIndex(3);
+            QCOMPARE(o.saisie_filtre->text(), QStringLiteral("*.h5p"));
+            o.liste_types->setCurrentIndex(0);
+            QCOMPARE(o.saisie_filtre->text(), texte);
             o.liste_types->setCurrentIndex(1);
+            QCOMPARE(o.saisie_filtre->text(), QStringLiteral("*.xml"));
             QVERIFY(!o.Coche_convertir->isEnabled());
             QVERIFY(!o.btn_ok->geometry().intersects(o.liste_types->geometry()));
             o.grab().save(ici_ + "/ouvre_types.png");
