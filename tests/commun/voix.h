@@ -56,6 +56,14 @@ public:
                 + QFile::encodeName(dossier_.path()) + "\"\n");
         f.close();
         dispatcher_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The server and its command-line client stop when the test's locale
+        // is not installed (a run in another language): theirs does not
+        // matter, the program says which language each text is in.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        dispatcher_.setProcessEnvironment(env);
         dispatcher_.start(QStringLiteral("speech-dispatcher"), {"-s", "-t", "0", "-C", conf});
         if (!dispatcher_.waitForStarted())
             return QStringLiteral("speech-dispatcher does not start here");
@@ -65,6 +73,7 @@ public:
         // The socket comes before the voice: once a text has been said, the
         // server is ready.
         QProcess dire;
+        dire.setProcessEnvironment(env);
         dire.start(QStringLiteral("spd-say"), {"-w", "-l", "fr", "prêt"});
         if (!dire.waitForFinished(15000) || dire.exitCode() != 0)
             return QStringLiteral("speech-dispatcher says nothing here");
