@@ -3,6 +3,8 @@
 // What the readers and writers of exchange formats share; not for callers.
 #include "exercise/echange.h"
 
+#include <QVarLengthArray>
+
 namespace velm::echange {
 
 // A text file's characters: UTF-8 (a byte order mark dropped), or
@@ -18,6 +20,21 @@ QString html_en_texte(QStringView html);
 // ("\n" or CR LF) as "<br>"; with `etoile`, "*" too (H5P reads it as a gap
 // mark).
 void ajouter_html(QString &html, QStringView texte, bool etoile = false);
+
+// The position of the first `c` from `de` that no backslash escapes, or -1.
+qsizetype chercher(QStringView s, qsizetype de, QChar c);
+
+// A gap's body (Moodle's "=a#fb~%50%b", GIFT's "=a ~b") cut at each
+// unescaped character of `signes`: the piece before the first, then each
+// piece after the sign that opened it. Escapes are left in.
+struct Piece {
+    QChar signe; // none for the first piece
+    QStringView texte;
+};
+QVarLengthArray<Piece, 8> couper_alternatives(QStringView corps, QStringView signes);
+// A mark "%50%" at the start of an alternative: read into `poids` and taken
+// off `alt`. Left alone when it is not closed.
+void lire_note(QStringView &alt, double &poids);
 
 // One alternative of a gap: its text, its mark in percent, its feedback.
 struct Alternative {
