@@ -59,6 +59,12 @@ qsizetype entite(QStringView s, qsizetype p, char32_t *car)
     return 0;
 }
 
+// Neither markup nor a line break: what most of an HTML text is.
+bool ordinaire(QChar c)
+{
+    return c > u'<' || (c != u'<' && c != u'&' && c != u'\r' && c != u'\n');
+}
+
 bool est_blanc(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
@@ -80,10 +86,7 @@ QString decoder_texte(QByteArrayView octets)
 QString html_en_texte(QStringView html)
 {
     // Most answers hold no markup at all.
-    bool balisage = false;
-    for (QChar c : html)
-        balisage = balisage || c == u'<' || c == u'&' || c == u'\r' || c == u'\n';
-    if (!balisage)
+    if (std::all_of(html.begin(), html.end(), ordinaire))
         return html.toString();
     QString sortie;
     sortie.reserve(html.size());
@@ -156,8 +159,7 @@ QString html_en_texte(QStringView html)
         } else {
             // A run of plain characters at once.
             qsizetype fin = i + 1;
-            while (fin < html.size() && html[fin] != u'<' && html[fin] != u'&' && html[fin] != u'\r'
-                   && html[fin] != u'\n')
+            while (fin < html.size() && ordinaire(html[fin]))
                 ++fin;
             ecrire(c);
             sortie += html.sliced(i + 1, fin - i - 1);
@@ -224,7 +226,7 @@ QVarLengthArray<Piece, 8> couper_alternatives(QStringView corps, QStringView sig
     for (qsizetype i = 0; i < corps.size(); ++i) {
         if (corps[i] == u'\\') {
             ++i;
-        } else if (std::find(signes.begin(), signes.end(), corps[i]) != signes.end()) {
+        } else if (signes[0] == corps[i] || signes.last() == corps[i]) {
             pieces.append({signe, corps.sliced(debut, i - debut)});
             signe = corps[i];
             debut = i + 1;
@@ -259,59 +261,46 @@ void lire_note(QStringView &alt, double &poids)
     poids = n;
 }
 
-void Pertes::noter(int libelle, int trou, const QString &detail)
+void Pertes::noter(int libelle, int trou, QStringView detail)
 {
-    genres[libelle - 665].append({trou, detail});
-}
-
-namespace {
-
-// A gap's number straight onto a line of the report.
-void ajouter_numero(QString &t, int n)
-{
+    QVarLengthArray<QChar, 256> &t = lignes[libelle - 665];
+    const auto ajouter = [&t](QStringView s) { t.append(s.data(), s.size()); };
+    if (!t.isEmpty())
+        ajouter(u", ");
     char16_t chiffres[12];
     qsizetype i = std::size(chiffres);
     do {
-        chiffres[--i] = char16_t(u'0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    t += QStringView(chiffres + i, chiffres + std::size(chiffres));
+        chiffres[--i] = char16_t(u'0' + trou % 10);
+        trou /= 10;
+    } while (trou > 0);
+    ajouter(QStringView(chiffres + i, chiffres + std::size(chiffres)));
+    if (!detail.isEmpty()) {
+        ajouter(u" (");
+        ajouter(detail);
+        ajouter(u")");
+    }
 }
-
-} // namespace
 
 void Pertes::rapporter(const QString &question, QList<Remarque> &remarques) const
 {
     for (int i = 0; i < 7; ++i) {
-        if (genres[i].isEmpty())
-            continue;
-        QString t;
-        for (const Perte &p : genres[i]) {
-            if (!t.isEmpty())
-                t += u", ";
-            ajouter_numero(t, p.trou);
-            if (!p.detail.isEmpty()) {
-                t += u" (";
-                t += p.detail;
-                t += u')';
-            }
-        }
-        remarques.append({question, 665 + i, {t}});
+        if (!lignes[i].isEmpty())
+            remarques.append({question, 665 + i, {QString(lignes[i].data(), lignes[i].size())}});
     }
 }
 
 namespace {
 
-// Texts joined by ", " as they come.
+// Texts joined by ", " as they come, on the stack while they are short.
 struct Liste {
-    QString texte;
+    QVarLengthArray<QChar, 128> texte;
     bool vide = true;
-    void ajouter(const QString &t)
+    void ajouter(QStringView t)
     {
         if (!vide)
-            texte += u", ";
+            texte.append(QStringView(u", ").data(), 2);
         vide = false;
-        texte += t;
+        texte.append(t.data(), t.size());
     }
     // A partial mark and its alternative, "50 % text".
     void ajouter_note(const Alternative &a)
@@ -319,9 +308,10 @@ struct Liste {
         // Marks are between 0 and 100 here, mostly whole.
         const int entier = int(a.poids);
         ajouter(entier == a.poids ? QString::number(entier) : QString::number(a.poids));
-        texte += u" % ";
-        texte += a.texte;
+        texte.append(QStringView(u" % ").data(), 3);
+        texte.append(a.texte.data(), a.texte.size());
     }
+    QStringView vue() const { return QStringView(texte.data(), texte.size()); }
 };
 
 } // namespace
@@ -358,13 +348,13 @@ std::optional<QString> reponse_du_trou(const QList<Alternative> &alternatives, i
             fausses.ajouter(a.texte);
     }
     if (!autres.vide)
-        pertes.noter(665, trou, autres.texte);
+        pertes.noter(665, trou, autres.vue());
     if (!partielles.vide)
-        pertes.noter(666, trou, partielles.texte);
+        pertes.noter(666, trou, partielles.vue());
     if (retours)
         pertes.noter(667, trou);
     if (!fausses.vide)
-        pertes.noter(668, trou, fausses.texte);
+        pertes.noter(668, trou, fausses.vue());
     return alternatives[choisie].texte;
 }
 
@@ -509,6 +499,9 @@ ExerciceEdite faire_exercice(const ExerciceLu &lu)
 bool simple(QStringView t, bool reponse)
 {
     for (QChar c : t) {
+        // Letters, most of any text, and the accented ones of Latin-1.
+        if ((c > u'@' && c < u'\x80') || (c >= u'\xA0' && c <= u'\xFF'))
+            continue;
         switch (c.unicode()) {
         case u'\r':
         case u'<':

@@ -25,8 +25,8 @@ void ajouter_html(QString &html, QStringView texte, bool etoile = false);
 qsizetype chercher(QStringView s, qsizetype de, QChar c);
 
 // A gap's body (Moodle's "=a#fb~%50%b", GIFT's "=a ~b") cut at each
-// unescaped character of `signes`: the piece before the first, then each
-// piece after the sign that opened it. Escapes are left in.
+// unescaped character of `signes` (one or two): the piece before the first,
+// then each piece after the sign that opened it. Escapes are left in.
 struct Piece {
     QChar signe; // none for the first piece
     QStringView texte;
@@ -45,12 +45,8 @@ struct Alternative {
 // What the gaps of one question cannot keep, gathered by kind (captions
 // 665 to 671), each kind one line of the report: "2 (x, y), 5".
 struct Pertes {
-    struct Perte {
-        int trou;
-        QString detail;
-    };
-    QList<Perte> genres[7];
-    void noter(int libelle, int trou, const QString &detail = {});
+    QVarLengthArray<QChar, 256> lignes[7];
+    void noter(int libelle, int trou, QStringView detail = {});
     void rapporter(const QString &question, QList<Remarque> &remarques) const;
 };
 

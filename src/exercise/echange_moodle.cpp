@@ -351,7 +351,7 @@ Import lire_moodle(QByteArrayView octets)
                 remarques.append({nom, 672, {q.type}});
             if (garder) {
                 lu.aide = q.aide_html ? html_en_texte(q.aide) : q.aide;
-                import.exercices.append(lu);
+                import.exercices.append(std::move(lu));
             }
             import.remarques += remarques;
         }
