@@ -173,6 +173,9 @@ void ajouter_html(QString &h, QStringView texte, bool etoile)
 {
     qsizetype debut = 0;
     for (qsizetype i = 0; i < texte.size(); ++i) {
+        // Letters come past every character below at once.
+        if (texte[i] > u'>')
+            continue;
         QLatin1StringView remplace;
         switch (texte[i].unicode()) {
         case u'&':
