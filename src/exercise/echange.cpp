@@ -11,31 +11,34 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace velm {
 namespace echange {
 namespace {
 
 struct Entite {
-    const char *nom;
+    QStringView nom;
     char16_t car;
 };
 // The named entities a hand-written quiz uses; numeric ones cover the rest.
 constexpr Entite kEntites[] = {
-    {"amp", u'&'},       {"lt", u'<'},        {"gt", u'>'},        {"quot", u'"'},      {"apos", u'\''},
-    {"nbsp", u'\u00A0'}, {"eacute", u'é'},    {"egrave", u'è'},    {"ecirc", u'ê'},     {"euml", u'ë'},
-    {"agrave", u'à'},    {"acirc", u'â'},     {"auml", u'ä'},      {"ccedil", u'ç'},    {"icirc", u'î'},
-    {"iuml", u'ï'},      {"ocirc", u'ô'},     {"ouml", u'ö'},      {"ugrave", u'ù'},    {"ucirc", u'û'},
-    {"uuml", u'ü'},      {"Eacute", u'É'},    {"Egrave", u'È'},    {"Ecirc", u'Ê'},     {"Agrave", u'À'},
-    {"Ccedil", u'Ç'},    {"oelig", u'œ'},     {"OElig", u'Œ'},     {"szlig", u'ß'},     {"ntilde", u'ñ'},
-    {"laquo", u'«'},     {"raquo", u'»'},     {"lsquo", u'\u2018'}, {"rsquo", u'\u2019'}, {"ldquo", u'\u201C'},
-    {"rdquo", u'\u201D'}, {"hellip", u'\u2026'}, {"ndash", u'\u2013'}, {"mdash", u'\u2014'}, {"euro", u'\u20AC'},
+    {u"amp", u'&'},       {u"lt", u'<'},        {u"gt", u'>'},        {u"quot", u'"'},      {u"apos", u'\''},
+    {u"nbsp", u'\u00A0'}, {u"eacute", u'é'},    {u"egrave", u'è'},    {u"ecirc", u'ê'},     {u"euml", u'ë'},
+    {u"agrave", u'à'},    {u"acirc", u'â'},     {u"auml", u'ä'},      {u"ccedil", u'ç'},    {u"icirc", u'î'},
+    {u"iuml", u'ï'},      {u"ocirc", u'ô'},     {u"ouml", u'ö'},      {u"ugrave", u'ù'},    {u"ucirc", u'û'},
+    {u"uuml", u'ü'},      {u"Eacute", u'É'},    {u"Egrave", u'È'},    {u"Ecirc", u'Ê'},     {u"Agrave", u'À'},
+    {u"Ccedil", u'Ç'},    {u"oelig", u'œ'},     {u"OElig", u'Œ'},     {u"szlig", u'ß'},     {u"ntilde", u'ñ'},
+    {u"laquo", u'«'},     {u"raquo", u'»'},     {u"lsquo", u'\u2018'}, {u"rsquo", u'\u2019'}, {u"ldquo", u'\u201C'},
+    {u"rdquo", u'\u201D'}, {u"hellip", u'\u2026'}, {u"ndash", u'\u2013'}, {u"mdash", u'\u2014'}, {u"euro", u'\u20AC'},
 };
 
 // The entity at `p` (on its "&"): its character and length, or a length 0.
 qsizetype entite(QStringView s, qsizetype p, char32_t *car)
 {
-    const qsizetype fin = s.indexOf(u';', p);
-    if (fin < 0 || fin - p > 10)
+    // Names are short: no need to look further than that for the ";".
+    const qsizetype fin = s.first(qMin(s.size(), p + 11)).indexOf(u';', p);
+    if (fin < 0)
         return 0;
     const QStringView nom = s.sliced(p + 1, fin - p - 1);
     if (nom.startsWith(u'#')) {
@@ -48,12 +51,18 @@ qsizetype entite(QStringView s, qsizetype p, char32_t *car)
         return fin - p + 1;
     }
     for (const Entite &e : kEntites) {
-        if (nom == QLatin1StringView(e.nom)) {
+        if (nom == e.nom) {
             *car = e.car;
             return fin - p + 1;
         }
     }
     return 0;
+}
+
+// Neither markup nor a line break: what most of an HTML text is.
+bool ordinaire(QChar c)
+{
+    return c > u'<' || (c != u'<' && c != u'&' && c != u'\r' && c != u'\n');
 }
 
 bool est_blanc(QChar c)
@@ -77,10 +86,7 @@ QString decoder_texte(QByteArrayView octets)
 QString html_en_texte(QStringView html)
 {
     // Most answers hold no markup at all.
-    bool balisage = false;
-    for (QChar c : html)
-        balisage = balisage || c == u'<' || c == u'&' || c == u'\r' || c == u'\n';
-    if (!balisage)
+    if (std::all_of(html.begin(), html.end(), ordinaire))
         return html.toString();
     QString sortie;
     sortie.reserve(html.size());
@@ -110,11 +116,12 @@ QString html_en_texte(QStringView html)
             while (n < balise.size() && balise[n].isLetterOrNumber())
                 ++n;
             const QStringView nom = balise.first(n);
-            const auto est = [nom](QLatin1StringView t) { return nom.compare(t, Qt::CaseInsensitive) == 0; };
-            const bool bloc = est(QLatin1StringView("p")) || est(QLatin1StringView("div"))
-                              || est(QLatin1StringView("li")) || est(QLatin1StringView("tr"))
+            const auto est = [nom](QStringView t) {
+                return nom.size() == t.size() && nom.compare(t, Qt::CaseInsensitive) == 0;
+            };
+            const bool bloc = est(u"p") || est(u"div") || est(u"li") || est(u"tr")
                               || (nom.size() == 2 && (nom[0] == u'h' || nom[0] == u'H') && nom[1].isDigit());
-            if (est(QLatin1StringView("br"))) {
+            if (est(u"br")) {
                 paragraphe = false;
                 sortie += u'\n';
             } else if (bloc && (fermante || (!sortie.isEmpty() && !sortie.endsWith(u'\n')))) {
@@ -152,8 +159,7 @@ QString html_en_texte(QStringView html)
         } else {
             // A run of plain characters at once.
             qsizetype fin = i + 1;
-            while (fin < html.size() && html[fin] != u'<' && html[fin] != u'&' && html[fin] != u'\r'
-                   && html[fin] != u'\n')
+            while (fin < html.size() && ordinaire(html[fin]))
                 ++fin;
             ecrire(c);
             sortie += html.sliced(i + 1, fin - i - 1);
@@ -167,6 +173,9 @@ void ajouter_html(QString &h, QStringView texte, bool etoile)
 {
     qsizetype debut = 0;
     for (qsizetype i = 0; i < texte.size(); ++i) {
+        // Letters come past every character below at once.
+        if (texte[i] > u'>')
+            continue;
         QLatin1StringView remplace;
         switch (texte[i].unicode()) {
         case u'&':
@@ -201,27 +210,114 @@ void ajouter_html(QString &h, QStringView texte, bool etoile)
     h += texte.sliced(debut);
 }
 
-void Pertes::noter(int libelle, int trou, const QString &detail)
+qsizetype chercher(QStringView s, qsizetype de, QChar c)
 {
-    genres[libelle - 665].append({trou, detail});
+    for (qsizetype i = de; i < s.size(); ++i) {
+        if (s[i] == u'\\')
+            ++i;
+        else if (s[i] == c)
+            return i;
+    }
+    return -1;
+}
+
+QVarLengthArray<Piece, 8> couper_alternatives(QStringView corps, QStringView signes)
+{
+    QVarLengthArray<Piece, 8> pieces;
+    QChar signe;
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < corps.size(); ++i) {
+        if (corps[i] == u'\\') {
+            ++i;
+        } else if (signes[0] == corps[i] || signes.last() == corps[i]) {
+            pieces.append({signe, corps.sliced(debut, i - debut)});
+            signe = corps[i];
+            debut = i + 1;
+        }
+    }
+    pieces.append({signe, corps.sliced(debut)});
+    return pieces;
+}
+
+void lire_note(QStringView &alt, double &poids)
+{
+    if (!alt.startsWith(u'%'))
+        return;
+    const qsizetype fin = alt.indexOf(u'%', 1);
+    if (fin < 0)
+        return;
+    const QStringView note = alt.sliced(1, fin - 1);
+    alt = alt.sliced(fin + 1);
+    // Whole numbers, the usual marks, without a general number parse.
+    if (note.isEmpty() || note.size() > 9) {
+        poids = note.toDouble();
+        return;
+    }
+    int n = 0;
+    for (QChar c : note) {
+        if (c < u'0' || c > u'9') {
+            poids = note.toDouble();
+            return;
+        }
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    poids = n;
+}
+
+void Pertes::noter(int libelle, int trou, QStringView detail)
+{
+    QVarLengthArray<QChar, 256> &t = lignes[libelle - 665];
+    const auto ajouter = [&t](QStringView s) { t.append(s.data(), s.size()); };
+    if (!t.isEmpty())
+        ajouter(u", ");
+    char16_t chiffres[12];
+    qsizetype i = std::size(chiffres);
+    do {
+        chiffres[--i] = char16_t(u'0' + trou % 10);
+        trou /= 10;
+    } while (trou > 0);
+    ajouter(QStringView(chiffres + i, chiffres + std::size(chiffres)));
+    if (!detail.isEmpty()) {
+        ajouter(u" (");
+        ajouter(detail);
+        ajouter(u")");
+    }
 }
 
 void Pertes::rapporter(const QString &question, QList<Remarque> &remarques) const
 {
     for (int i = 0; i < 7; ++i) {
-        if (genres[i].isEmpty())
-            continue;
-        QString t;
-        for (const Perte &p : genres[i]) {
-            if (!t.isEmpty())
-                t += QStringLiteral(", ");
-            t += QString::number(p.trou);
-            if (!p.detail.isEmpty())
-                t += QStringLiteral(" (") + p.detail + u')';
-        }
-        remarques.append({question, 665 + i, {t}});
+        if (!lignes[i].isEmpty())
+            remarques.append({question, 665 + i, {QString(lignes[i].data(), lignes[i].size())}});
     }
 }
+
+namespace {
+
+// Texts joined by ", " as they come, on the stack while they are short.
+struct Liste {
+    QVarLengthArray<QChar, 128> texte;
+    bool vide = true;
+    void ajouter(QStringView t)
+    {
+        if (!vide)
+            texte.append(QStringView(u", ").data(), 2);
+        vide = false;
+        texte.append(t.data(), t.size());
+    }
+    // A partial mark and its alternative, "50 % text".
+    void ajouter_note(const Alternative &a)
+    {
+        // Marks are between 0 and 100 here, mostly whole.
+        const int entier = int(a.poids);
+        ajouter(entier == a.poids ? QString::number(entier) : QString::number(a.poids));
+        texte.append(QStringView(u" % ").data(), 3);
+        texte.append(a.texte.data(), a.texte.size());
+    }
+    QStringView vue() const { return QStringView(texte.data(), texte.size()); }
+};
+
+} // namespace
 
 std::optional<QString> reponse_du_trou(const QList<Alternative> &alternatives, int trou, Pertes &pertes)
 {
@@ -238,32 +334,30 @@ std::optional<QString> reponse_du_trou(const QList<Alternative> &alternatives, i
         return std::nullopt;
     if (alternatives.size() == 1 && alternatives[0].poids >= 100 && alternatives[0].retour.isEmpty())
         return alternatives[0].texte;
-    QStringList autres, partielles, fausses;
+    Liste autres, partielles, fausses;
+    if (alternatives[choisie].poids < 100)
+        partielles.ajouter_note(alternatives[choisie]);
     bool retours = false;
     for (qsizetype i = 0; i < alternatives.size(); ++i) {
         const Alternative &a = alternatives[i];
-        retours = retours || !a.retour.trimmed().isEmpty();
+        retours = retours || !QStringView(a.retour).trimmed().isEmpty();
         if (i == choisie)
             continue;
         if (a.poids >= 100)
-            autres += a.texte;
+            autres.ajouter(a.texte);
         else if (a.poids > 0)
-            partielles += QString::number(a.poids) + QStringLiteral(" % ") + a.texte;
+            partielles.ajouter_note(a);
         else
-            fausses += a.texte;
+            fausses.ajouter(a.texte);
     }
-    if (alternatives[choisie].poids < 100)
-        partielles.prepend(QString::number(alternatives[choisie].poids) + QStringLiteral(" % ")
-                           + alternatives[choisie].texte);
-    const QString virgule = QStringLiteral(", ");
-    if (!autres.isEmpty())
-        pertes.noter(665, trou, autres.join(virgule));
-    if (!partielles.isEmpty())
-        pertes.noter(666, trou, partielles.join(virgule));
+    if (!autres.vide)
+        pertes.noter(665, trou, autres.vue());
+    if (!partielles.vide)
+        pertes.noter(666, trou, partielles.vue());
     if (retours)
         pertes.noter(667, trou);
-    if (!fausses.isEmpty())
-        pertes.noter(668, trou, fausses.join(virgule));
+    if (!fausses.vide)
+        pertes.noter(668, trou, fausses.vue());
     return alternatives[choisie].texte;
 }
 
@@ -310,6 +404,8 @@ const QString kVirgule = QStringLiteral(", ");
 
 QString unifier_fins(QString t)
 {
+    if (!t.contains(u'\r'))
+        return t;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(u'\r', u'\n');
     return t;
@@ -374,6 +470,12 @@ ExerciceEdite faire_exercice(const ExerciceLu &lu)
     x.titre = unifier_fins(lu.titre).replace(u'\n', u' ').trimmed();
     // Line ends become CR LF on the way; answers hold none.
     QString &texte = x.texte;
+    qsizetype taille = 0;
+    for (const QString &m : lu.morceaux)
+        taille += m.size() + 2;
+    for (const QString &r : lu.reponses)
+        taille += r.size();
+    texte.reserve(taille + taille / 16);
     const auto ajouter = [&texte](QStringView t) {
         for (qsizetype saut = t.indexOf(u'\n'); saut >= 0; saut = t.indexOf(u'\n')) {
             texte += t.first(saut);
@@ -394,6 +496,60 @@ ExerciceEdite faire_exercice(const ExerciceLu &lu)
     return x;
 }
 
+// Whether a piece of text needs none of the changes of ajuster(): no CR,
+// "<" or ">", no "@" in the text, no line end in an answer, every character
+// in Windows-1252. Most imported pieces are so, and one look tells.
+bool simple(QStringView t, bool reponse)
+{
+    for (QChar c : t) {
+        // Letters, most of any text, and the accented ones of Latin-1.
+        if ((c > u'@' && c < u'\x80') || (c >= u'\xA0' && c <= u'\xFF'))
+            continue;
+        switch (c.unicode()) {
+        case u'\r':
+        case u'<':
+        case u'>':
+            return false;
+        case u'@':
+            if (!reponse)
+                return false;
+            break;
+        case u'\n':
+            if (reponse)
+                return false;
+            break;
+        default:
+            if (c.unicode() >= 0x80 && unicodeToCp1252(c.unicode()) < 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool tel_quel(const ExerciceLu &lu)
+{
+    return representableInCp1252(lu.titre) && representableInCp1252(lu.aide)
+           && std::all_of(lu.morceaux.cbegin(), lu.morceaux.cend(), [](const QString &m) { return simple(m, false); })
+           && std::all_of(lu.reponses.cbegin(), lu.reponses.cend(), [](const QString &r) { return simple(r, true); });
+}
+
+// The exercise, split in parts when it has too many gaps for one file.
+void ajouter_parties(const ExerciceLu &lu, const QString &question, Ajuste &resultat)
+{
+    const qsizetype n = lu.reponses.size();
+    const qsizetype parties = n <= kTrousMax ? 1 : (n + kTrousMax - 1) / kTrousMax;
+    if (parties == 1) {
+        resultat.parties.append(faire_exercice(lu));
+        return;
+    }
+    resultat.remarques.append({question, 678, {QString::number(parties)}});
+    for (qsizetype k = 0; k < parties; ++k) {
+        ExerciceLu p = partie(lu, k * kTrousMax, qMin(n, (k + 1) * kTrousMax));
+        p.titre = QStringLiteral("%1 (%2/%3)").arg(lu.titre).arg(k + 1).arg(parties);
+        resultat.parties.append(faire_exercice(p));
+    }
+}
+
 } // namespace
 
 Ajuste ajuster(const ExerciceLu &original, bool remplacer)
@@ -402,6 +558,12 @@ Ajuste ajuster(const ExerciceLu &original, bool remplacer)
     QList<Remarque> &r = resultat.remarques;
     const QString question = nom_question(original.titre, 0);
     ExerciceLu lu = original;
+    lu.aide = unifier_fins(lu.aide);
+    lu.titre = unifier_fins(lu.titre).replace(u'\n', u' ').trimmed();
+    if (tel_quel(lu)) {
+        ajouter_parties(lu, question, resultat);
+        return resultat;
+    }
     bool chevrons = false;
     const auto sans_chevrons = [&chevrons](QString t) {
         if (t.contains(u'<') || t.contains(u'>')) {
@@ -414,8 +576,6 @@ Ajuste ajuster(const ExerciceLu &original, bool remplacer)
         m = sans_chevrons(unifier_fins(m));
     for (QString &rep : lu.reponses)
         rep = sans_chevrons(unifier_fins(rep)).replace(u'\n', u' ');
-    lu.aide = unifier_fins(lu.aide);
-    lu.titre = unifier_fins(lu.titre).replace(u'\n', u' ').trimmed();
     if (chevrons)
         r.append({question, 676, {}});
 
@@ -435,8 +595,16 @@ Ajuste ajuster(const ExerciceLu &original, bool remplacer)
         r.append({question, 677, {}});
 
     // Places as in the VELM file: the title is line 1, the text follows, then
-    // the help lines after their "@A".
+    // the help lines after their "@A". Worked out only when there is one to
+    // report.
     const qsizetype avant = r.size();
+    const auto representable = [](const QString &t) { return representableInCp1252(t); };
+    if (representableInCp1252(lu.titre) && representableInCp1252(lu.aide)
+        && std::all_of(lu.morceaux.cbegin(), lu.morceaux.cend(), representable)
+        && std::all_of(lu.reponses.cbegin(), lu.reponses.cend(), representable)) {
+        ajouter_parties(lu, question, resultat);
+        return resultat;
+    }
     relever_hors_cp1252(lu.titre, 1, 0, question, r);
     int ligne = 2, colonne = 0;
     for (qsizetype i = 0; i < lu.morceaux.size(); ++i) {
@@ -472,21 +640,8 @@ Ajuste ajuster(const ExerciceLu &original, bool remplacer)
         lu.aide = lignes.join(u'\n');
     }
     resultat.hors_cp1252 = r.size() > avant;
-    if (resultat.hors_cp1252 && !remplacer)
-        return resultat;
-
-    const qsizetype n = lu.reponses.size();
-    const qsizetype parties = n <= kTrousMax ? 1 : (n + kTrousMax - 1) / kTrousMax;
-    if (parties == 1) {
-        resultat.parties.append(faire_exercice(lu));
-        return resultat;
-    }
-    r.append({question, 678, {QString::number(parties)}});
-    for (qsizetype k = 0; k < parties; ++k) {
-        ExerciceLu p = partie(lu, k * kTrousMax, qMin(n, (k + 1) * kTrousMax));
-        p.titre = QStringLiteral("%1 (%2/%3)").arg(lu.titre).arg(k + 1).arg(parties);
-        resultat.parties.append(faire_exercice(p));
-    }
+    if (!resultat.hors_cp1252 || remplacer)
+        ajouter_parties(lu, question, resultat);
     return resultat;
 }
 
@@ -631,15 +786,6 @@ Import lire_gift(QByteArrayView octets)
         }
         return s;
     };
-    const auto trouver = [](QStringView t, qsizetype de, QChar c) {
-        for (qsizetype q = de; q < t.size(); ++q) {
-            if (t[q] == u'\\')
-                ++q;
-            else if (t[q] == c)
-                return q;
-        }
-        return qsizetype(-1);
-    };
     int numero = 0;
     for (const QString &b : std::as_const(blocs)) {
         ++numero;
@@ -675,16 +821,16 @@ Import lire_gift(QByteArrayView octets)
         bool garder = true;
         qsizetype debut = 0;
         for (;;) {
-            const qsizetype ouvre = trouver(q, debut, u'{');
+            const qsizetype ouvre = chercher(q, debut, u'{');
             if (ouvre < 0)
                 break;
-            const qsizetype ferme = trouver(q, ouvre + 1, u'}');
-            if (ferme < 0 || trouver(q.first(ferme), ouvre + 1, u'{') >= 0) {
+            const qsizetype ferme = chercher(q, ouvre + 1, u'}');
+            if (ferme < 0 || chercher(q.first(ferme), ouvre + 1, u'{') >= 0) {
                 remarques.append({question, 674, {}});
                 garder = false;
                 break;
             }
-            if (trouver(q.sliced(debut, ouvre - debut), 0, u'}') >= 0) {
+            if (chercher(q.sliced(debut, ouvre - debut), 0, u'}') >= 0) {
                 remarques.append({question, 674, {}});
                 garder = false;
                 break;
@@ -702,35 +848,21 @@ Import lire_gift(QByteArrayView octets)
                 break;
             }
             QList<Alternative> alternatives;
-            for (qsizetype p = 0; p < dedans.size(); ++p) {
-                if (dedans[p] == u'\\') {
-                    ++p;
+            // Each "=" or "~" starts an alternative.
+            for (const Piece &piece : couper_alternatives(dedans, u"=~")) {
+                if (piece.signe.isNull())
                     continue;
-                }
-                if (dedans[p] != u'=' && dedans[p] != u'~')
-                    continue;
-                qsizetype fin = p + 1;
-                while (fin < dedans.size() && dedans[fin] != u'=' && dedans[fin] != u'~')
-                    fin += dedans[fin] == u'\\' ? 2 : 1;
-                fin = qMin(fin, dedans.size());
-                QStringView alt = dedans.sliced(p + 1, fin - p - 1).trimmed();
+                QStringView alt = piece.texte.trimmed();
                 Alternative a;
-                a.poids = dedans[p] == u'=' ? 100 : 0;
-                if (alt.startsWith(u'%')) {
-                    const qsizetype f = alt.indexOf(u'%', 1);
-                    if (f > 0) {
-                        a.poids = alt.sliced(1, f - 1).toDouble();
-                        alt = alt.sliced(f + 1);
-                    }
-                }
-                const qsizetype diese = trouver(alt, 0, u'#');
+                a.poids = piece.signe == u'=' ? 100 : 0;
+                lire_note(alt, a.poids);
+                const qsizetype diese = chercher(alt, 0, u'#');
                 if (diese >= 0) {
                     a.retour = texte(alt.sliced(diese + 1));
                     alt = alt.first(diese);
                 }
                 a.texte = texte(alt.trimmed());
                 alternatives.append(a);
-                p = fin - 1;
             }
             const int trou = int(lu.reponses.size()) + 1;
             const std::optional<QString> reponse = reponse_du_trou(alternatives, trou, pertes);
@@ -743,7 +875,7 @@ Import lire_gift(QByteArrayView octets)
             lu.morceaux += QString();
             debut = ferme + 1;
         }
-        if (garder && trouver(q.sliced(debut), 0, u'}') >= 0) {
+        if (garder && chercher(q.sliced(debut), 0, u'}') >= 0) {
             remarques.append({question, 674, {}});
             garder = false;
         }

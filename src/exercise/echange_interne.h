@@ -3,6 +3,8 @@
 // What the readers and writers of exchange formats share; not for callers.
 #include "exercise/echange.h"
 
+#include <QVarLengthArray>
+
 namespace velm::echange {
 
 // A text file's characters: UTF-8 (a byte order mark dropped), or
@@ -19,6 +21,21 @@ QString html_en_texte(QStringView html);
 // mark).
 void ajouter_html(QString &html, QStringView texte, bool etoile = false);
 
+// The position of the first `c` from `de` that no backslash escapes, or -1.
+qsizetype chercher(QStringView s, qsizetype de, QChar c);
+
+// A gap's body (Moodle's "=a#fb~%50%b", GIFT's "=a ~b") cut at each
+// unescaped character of `signes` (one or two): the piece before the first,
+// then each piece after the sign that opened it. Escapes are left in.
+struct Piece {
+    QChar signe; // none for the first piece
+    QStringView texte;
+};
+QVarLengthArray<Piece, 8> couper_alternatives(QStringView corps, QStringView signes);
+// A mark "%50%" at the start of an alternative: read into `poids` and taken
+// off `alt`. Left alone when it is not closed.
+void lire_note(QStringView &alt, double &poids);
+
 // One alternative of a gap: its text, its mark in percent, its feedback.
 struct Alternative {
     QString texte;
@@ -28,12 +45,8 @@ struct Alternative {
 // What the gaps of one question cannot keep, gathered by kind (captions
 // 665 to 671), each kind one line of the report: "2 (x, y), 5".
 struct Pertes {
-    struct Perte {
-        int trou;
-        QString detail;
-    };
-    QList<Perte> genres[7];
-    void noter(int libelle, int trou, const QString &detail = {});
+    QVarLengthArray<QChar, 256> lignes[7];
+    void noter(int libelle, int trou, QStringView detail = {});
     void rapporter(const QString &question, QList<Remarque> &remarques) const;
 };
 

@@ -8,6 +8,7 @@
 #include "foundation/global.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -20,54 +21,51 @@ namespace {
 
 constexpr QChar kMarque = QChar(kMarqueTrou);
 
-bool type_reponse_courte(QStringView type)
-{
-    static const QStringList kCourts = {QStringLiteral("SHORTANSWER"), QStringLiteral("SA"), QStringLiteral("MW"),
-                                        QStringLiteral("SHORTANSWER_C"), QStringLiteral("SAC"), QStringLiteral("MWC")};
-    return kCourts.contains(type);
-}
+// What an embedded answer's type tells the reader.
+enum class Genre { Aucun, Courte, Numerique, Choix };
 
-bool type_cloze(QStringView type)
+Genre genre_cloze(QStringView type)
 {
-    static const QStringList kAutres = {
-        QStringLiteral("NUMERICAL"),       QStringLiteral("NM"),          QStringLiteral("MULTICHOICE"),
-        QStringLiteral("MC"),              QStringLiteral("MULTICHOICE_V"), QStringLiteral("MCV"),
-        QStringLiteral("MULTICHOICE_H"),   QStringLiteral("MCH"),         QStringLiteral("MULTICHOICE_S"),
-        QStringLiteral("MCS"),             QStringLiteral("MULTICHOICE_VS"), QStringLiteral("MCVS"),
-        QStringLiteral("MULTICHOICE_HS"),  QStringLiteral("MCHS"),        QStringLiteral("MULTIRESPONSE"),
-        QStringLiteral("MR"),              QStringLiteral("MULTIRESPONSE_H"), QStringLiteral("MRH"),
-        QStringLiteral("MULTIRESPONSE_S"), QStringLiteral("MRS"),         QStringLiteral("MULTIRESPONSE_HS"),
-        QStringLiteral("MRHS")};
-    return type_reponse_courte(type) || kAutres.contains(type);
-}
-
-// The position of the first unescaped `c` from `de`, or -1.
-qsizetype chercher(QStringView s, qsizetype de, QChar c)
-{
-    for (qsizetype i = de; i < s.size(); ++i) {
-        if (s[i] == u'\\')
-            ++i;
-        else if (s[i] == c)
-            return i;
+    struct Type {
+        QStringView nom;
+        Genre genre;
+    };
+    static constexpr Type kTypes[] = {
+        {u"SHORTANSWER", Genre::Courte},     {u"SA", Genre::Courte},           {u"MW", Genre::Courte},
+        {u"SHORTANSWER_C", Genre::Courte},   {u"SAC", Genre::Courte},          {u"MWC", Genre::Courte},
+        {u"NUMERICAL", Genre::Numerique},    {u"NM", Genre::Numerique},        {u"MULTICHOICE", Genre::Choix},
+        {u"MC", Genre::Choix},               {u"MULTICHOICE_V", Genre::Choix}, {u"MCV", Genre::Choix},
+        {u"MULTICHOICE_H", Genre::Choix},    {u"MCH", Genre::Choix},           {u"MULTICHOICE_S", Genre::Choix},
+        {u"MCS", Genre::Choix},              {u"MULTICHOICE_VS", Genre::Choix}, {u"MCVS", Genre::Choix},
+        {u"MULTICHOICE_HS", Genre::Choix},   {u"MCHS", Genre::Choix},          {u"MULTIRESPONSE", Genre::Choix},
+        {u"MR", Genre::Choix},               {u"MULTIRESPONSE_H", Genre::Choix}, {u"MRH", Genre::Choix},
+        {u"MULTIRESPONSE_S", Genre::Choix},  {u"MRS", Genre::Choix},           {u"MULTIRESPONSE_HS", Genre::Choix},
+        {u"MRHS", Genre::Choix}};
+    for (const Type &t : kTypes) {
+        if (t.nom == type)
+            return t.genre;
     }
-    return -1;
+    return Genre::Aucun;
 }
 
 // An answer's text with its escapes decoded; `joker` tells whether it holds
-// a "*" that was not escaped.
-QString sans_echappements(QStringView s, bool *joker)
+// a "*" that was not escaped, `html` whether it holds "<" or "&".
+QString sans_echappements(QStringView s, bool *joker, bool *html)
 {
     QString t;
-    t.reserve(s.size());
     qsizetype debut = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
         if (s[i] == u'*') {
             *joker = true;
+        } else if (s[i] == u'<' || s[i] == u'&') {
+            *html = true;
         } else if (s[i] == u'\\' && i + 1 < s.size() && QStringView(u"}#~*/\"\\{").contains(s[i + 1])) {
             t += s.sliced(debut, i - debut);
             debut = ++i;
         }
     }
+    if (debut == 0)
+        return s.toString();
     t += s.sliced(debut);
     return t;
 }
@@ -94,21 +92,58 @@ bool format_html(const QXmlStreamReader &x)
     return f.isEmpty() || f == u"html" || f == u"moodle_auto_format";
 }
 
+// The elements of a question whose text is kept.
+enum class Balise : unsigned char { Autre, Name, QuestionText, GeneralFeedback, Answer, Feedback, Text };
+
+Balise balise(QStringView nom)
+{
+    return nom == u"text"              ? Balise::Text
+           : nom == u"name"            ? Balise::Name
+           : nom == u"questiontext"    ? Balise::QuestionText
+           : nom == u"generalfeedback" ? Balise::GeneralFeedback
+           : nom == u"answer"          ? Balise::Answer
+           : nom == u"feedback"        ? Balise::Feedback
+                                       : Balise::Autre;
+}
+
+// Where the text of the element at the end of `chemin` goes, if anywhere.
+QString *cible(const QVarLengthArray<Balise, 8> &chemin, Question &q)
+{
+    if (chemin.size() == 2 && chemin[1] == Balise::Text) {
+        switch (chemin[0]) {
+        case Balise::Name:
+            return &q.titre;
+        case Balise::QuestionText:
+            return &q.texte;
+        case Balise::GeneralFeedback:
+            return &q.aide;
+        case Balise::Answer:
+            return q.reponses.isEmpty() ? nullptr : &q.reponses.last().texte;
+        default:
+            return nullptr;
+        }
+    }
+    if (chemin.size() == 3 && chemin[0] == Balise::Answer && chemin[1] == Balise::Feedback
+        && chemin[2] == Balise::Text && !q.reponses.isEmpty())
+        return &q.reponses.last().retour;
+    return nullptr;
+}
+
 // Reads up to the question's end tag; false when the XML ended or broke
 // first, or declared entities.
 bool lire_question(QXmlStreamReader &x, Question &q)
 {
     q.type = x.attributes().value(QStringLiteral("type")).toString();
-    QStringList chemin;
+    QVarLengthArray<Balise, 8> chemin;
     while (!x.atEnd()) {
         switch (x.readNext()) {
         case QXmlStreamReader::StartElement:
-            chemin << x.name().toString();
-            if (chemin.size() == 1 && chemin[0] == u"questiontext")
+            chemin.append(balise(x.name()));
+            if (chemin.size() == 1 && chemin[0] == Balise::QuestionText)
                 q.texte_html = format_html(x);
-            else if (chemin.size() == 1 && chemin[0] == u"generalfeedback")
+            else if (chemin.size() == 1 && chemin[0] == Balise::GeneralFeedback)
                 q.aide_html = format_html(x);
-            else if (chemin.size() == 1 && chemin[0] == u"answer")
+            else if (chemin.size() == 1 && chemin[0] == Balise::Answer)
                 q.reponses.append({x.attributes().value(QStringLiteral("fraction")).toDouble(), {}, {}});
             break;
         case QXmlStreamReader::EndElement:
@@ -116,23 +151,11 @@ bool lire_question(QXmlStreamReader &x, Question &q)
                 return true;
             chemin.removeLast();
             break;
-        case QXmlStreamReader::Characters: {
+        case QXmlStreamReader::Characters:
             // The layout between elements says nothing.
-            if (chemin.size() < 2 || x.isWhitespace())
-                break;
-            const QString p = chemin.join(u'/');
-            if (p == u"name/text")
-                q.titre += x.text();
-            else if (p == u"questiontext/text")
-                q.texte += x.text();
-            else if (p == u"generalfeedback/text")
-                q.aide += x.text();
-            else if (p == u"answer/text" && !q.reponses.isEmpty())
-                q.reponses.last().texte += x.text();
-            else if (p == u"answer/feedback/text" && !q.reponses.isEmpty())
-                q.reponses.last().retour += x.text();
+            if (QString *t = cible(chemin, q); t && !x.isWhitespace())
+                *t += x.text();
             break;
-        }
         case QXmlStreamReader::Comment: {
             // The display options of a VELM exercise, as its writer left them.
             const QStringView c = x.text().trimmed();
@@ -150,29 +173,21 @@ bool lire_question(QXmlStreamReader &x, Question &q)
     return false;
 }
 
-// The alternatives of one embedded answer, "=a#fb~%50%b~c".
-QList<Alternative> alternatives_cloze(QStringView corps, bool numerique, bool courte, int trou, Pertes &pertes)
+// The alternatives of one embedded answer, "=a#fb~%50%b~c", into
+// `alternatives`.
+void alternatives_cloze(QStringView corps, Genre genre, int trou, QList<Alternative> &alternatives, Pertes &pertes)
 {
-    QList<Alternative> alternatives;
-    alternatives.reserve(4);
-    bool joker = false;
-    QStringList tolerances;
-    for (qsizetype debut = 0; debut <= corps.size();) {
-        qsizetype fin = chercher(corps, debut, u'~');
-        if (fin < 0)
-            fin = corps.size();
-        QStringView alt = corps.sliced(debut, fin - debut);
-        debut = fin + 1;
+    alternatives.clear();
+    bool joker = false, tolerance = false;
+    QString tolerances;
+    for (const Piece &piece : couper_alternatives(corps, u"~")) {
+        QStringView alt = piece.texte;
         Alternative a;
         if (alt.startsWith(u'=')) {
             a.poids = 100;
             alt = alt.sliced(1);
-        } else if (alt.startsWith(u'%')) {
-            const qsizetype f = alt.indexOf(u'%', 1);
-            if (f > 0) {
-                a.poids = alt.sliced(1, f - 1).toDouble();
-                alt = alt.sliced(f + 1);
-            }
+        } else {
+            lire_note(alt, a.poids);
         }
         const qsizetype diese = chercher(alt, 0, u'#');
         if (diese >= 0) {
@@ -181,16 +196,19 @@ QList<Alternative> alternatives_cloze(QStringView corps, bool numerique, bool co
                 a.retour = QStringLiteral("#");
             alt = alt.first(diese);
         }
-        bool etoile = false;
-        QString texte = sans_echappements(alt, &etoile);
-        if (texte.contains(u'<') || texte.contains(u'&'))
+        bool etoile = false, html = false;
+        QString texte = sans_echappements(alt, &etoile, &html);
+        if (html)
             texte = html_en_texte(texte);
-        if (courte)
+        if (genre == Genre::Courte)
             joker = joker || etoile;
-        if (numerique) {
+        if (genre == Genre::Numerique) {
             const qsizetype deux_points = texte.indexOf(u':');
             if (deux_points >= 0) {
-                tolerances += texte.sliced(deux_points + 1);
+                if (tolerance)
+                    tolerances += u", ";
+                tolerance = true;
+                tolerances += QStringView(texte).sliced(deux_points + 1);
                 texte.truncate(deux_points);
             }
         }
@@ -198,16 +216,15 @@ QList<Alternative> alternatives_cloze(QStringView corps, bool numerique, bool co
         if (!alt.isEmpty() || a.poids > 0)
             alternatives.append(std::move(a));
     }
-    if (!tolerances.isEmpty())
-        pertes.noter(669, trou, tolerances.join(QStringLiteral(", ")));
+    if (tolerance)
+        pertes.noter(669, trou, tolerances);
     if (joker)
         pertes.noter(670, trou);
-    return alternatives;
 }
 
 // The end of an embedded answer's head "{1:TYPE:" at `p`, with its type;
 // -1 when no embedded answer starts there.
-qsizetype entete_cloze(QStringView s, qsizetype p, QStringView *type)
+qsizetype entete_cloze(QStringView s, qsizetype p, Genre *genre)
 {
     qsizetype i = p + 1;
     while (i < s.size() && s[i].isDigit())
@@ -217,36 +234,35 @@ qsizetype entete_cloze(QStringView s, qsizetype p, QStringView *type)
     const qsizetype debut = ++i;
     while (i < s.size() && (s[i].unicode() == u'_' || (s[i] >= u'A' && s[i] <= u'Z')))
         ++i;
-    if (i >= s.size() || s[i] != u':' || !type_cloze(s.sliced(debut, i - debut)))
+    if (i >= s.size() || s[i] != u':')
         return -1;
-    *type = s.sliced(debut, i - debut);
-    return i + 1;
+    *genre = genre_cloze(s.sliced(debut, i - debut));
+    return *genre == Genre::Aucun ? -1 : i + 1;
 }
 
 // A cloze question's text: each embedded answer becomes a gap.
 bool lire_cloze(const Question &q, const QString &nom, ExerciceLu &lu, QList<Remarque> &remarques)
 {
     QString source = q.texte;
-    source.remove(kMarque);
+    if (source.contains(kMarque))
+        source.remove(kMarque);
     QString avec_marques;
     avec_marques.reserve(source.size());
     QStringList reponses;
+    QList<Alternative> alternatives;
     Pertes pertes;
     qsizetype apres = 0;
     for (qsizetype p = source.indexOf(u'{'); p >= 0; p = source.indexOf(u'{', p + 1)) {
-        QStringView type;
-        const qsizetype corps = entete_cloze(source, p, &type);
+        Genre genre = Genre::Aucun;
+        const qsizetype corps = entete_cloze(source, p, &genre);
         if (corps < 0)
             continue;
         const qsizetype fin = chercher(source, corps, u'}');
         if (fin < 0)
             break;
         const int trou = int(reponses.size()) + 1;
-        const std::optional<QString> reponse =
-            reponse_du_trou(alternatives_cloze(QStringView(source).sliced(corps, fin - corps),
-                                               type == u"NUMERICAL" || type == u"NM", type_reponse_courte(type),
-                                               trou, pertes),
-                            trou, pertes);
+        alternatives_cloze(QStringView(source).sliced(corps, fin - corps), genre, trou, alternatives, pertes);
+        const std::optional<QString> reponse = reponse_du_trou(alternatives, trou, pertes);
         if (!reponse) {
             remarques.append({nom, 673, {QString::number(trou)}});
             return false;
@@ -335,7 +351,7 @@ Import lire_moodle(QByteArrayView octets)
                 remarques.append({nom, 672, {q.type}});
             if (garder) {
                 lu.aide = q.aide_html ? html_en_texte(q.aide) : q.aide;
-                import.exercices.append(lu);
+                import.exercices.append(std::move(lu));
             }
             import.remarques += remarques;
         }
