@@ -6,6 +6,7 @@
 #include "exercise/echange.h"
 #include "foundation/c_fic.h"
 #include "foundation/scaption1.h"
+#include "platform/memory.h"
 #include "ratio.h"
 
 #include <QDir>
@@ -132,6 +133,7 @@ BENCHMARK(LireXmlSeul)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {
+    velm::keepFreedMemory(); // as the program does at start
     if (velm::lire_moodle(quiz()).exercices.size() != kExercices || quiz().size() < (2 << 20))
         qFatal("the benchmark's Moodle file is not what it should be");
     return velm_bench::run(argc, argv,

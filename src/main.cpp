@@ -37,6 +37,7 @@ int main(int argc, char *argv[])
                    stdout);
         return 0;
     }
+    keepFreedMemory();
     // The administrator's one command; everything else is done in the windows.
     if (argc == 2 && std::strcmp(argv[1], "--set-master-password") == 0) {
         QCoreApplication app(argc, argv);
@@ -69,7 +70,6 @@ int main(int argc, char *argv[])
         return 1;
     }
 #endif
-    keepFreedMemory();
     QApplication app(argc, argv);
 #ifdef VELM_FIN_AU_PREMIER_ACCUEIL
     // Benchmark builds only: asked to, the process ends once the welcome
