@@ -56,16 +56,27 @@ QString resolveCase(const QString &path)
 {
     if (path.isEmpty() || QFileInfo::exists(path))
         return path;
+    return resolveMissingCase(path);
+}
+
+QString resolveMissingCase(const QString &path)
+{
+    if (path.isEmpty())
+        return path;
     const qsizetype slash = path.lastIndexOf(u'/');
     const QString folder = slash < 0 ? QStringLiteral(".") : path.left(slash + 1);
     const QString name = path.mid(slash + 1);
     if (name.isEmpty())
         return path;
+    // The name itself first: it may be there and only refuse to open.
+    QString found = path;
     for (const QString &entry : folderEntries(folder, Entries::All)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return slash < 0 ? entry : folder + entry;
+        if (entry == name)
+            return path;
+        if (found == path && entry.compare(name, Qt::CaseInsensitive) == 0)
+            found = slash < 0 ? entry : folder + entry;
     }
-    return path;
+    return found;
 }
 
 bool openForReading(QFile &file, const QString &path)
@@ -75,7 +86,9 @@ bool openForReading(QFile &file, const QString &path)
     file.setFileName(path);
     if (file.open(mode))
         return true;
-    const QString found = resolveCase(path);
+    // Refused for another reason (a right), the name itself is listed and
+    // found again.
+    const QString found = resolveMissingCase(path);
     if (found == path)
         return false;
     file.setFileName(found);

@@ -14,6 +14,10 @@ namespace velm {
 // component replaced by an entry of the folder that differs only in case;
 // otherwise the path unchanged.
 QString resolveCase(const QString &path);
+// The same, for a path that just failed to open as "no such file": its
+// folder is listed at once, without asking again whether it exists (on a
+// share each question waits for the server).
+QString resolveMissingCase(const QString &path);
 
 // Opens the file for reading, found without regard to case; the exact name
 // is tried first, so the usual case costs no folder lookup.

@@ -28,7 +28,7 @@ int openNonBlocking(const QString &path)
     constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
     int fd = ::open(QFile::encodeName(path).constData(), kFlags);
     if (fd < 0 && errno == ENOENT) {
-        const QString found = resolveCase(path);
+        const QString found = resolveMissingCase(path);
         if (found != path)
             fd = ::open(QFile::encodeName(found).constData(), kFlags);
     }
