@@ -33,6 +33,19 @@ constexpr int kSuggestions = 5;
 
 // Marks a block whose words are still to be checked.
 struct AVoir final : QTextBlockUserData {};
+// What the last check of a long block found: a key typed in it then has only
+// the words around it looked up, not the whole of a megabyte's line.
+struct Verifie final : QTextBlockUserData {
+    QString texte;
+    QList<Mot> inconnus;
+    Verifie(QString t, QList<Mot> i) : texte(std::move(t)), inconnus(std::move(i)) {}
+};
+constexpr qsizetype kBlocLong = 512;
+
+bool a_voir(const QTextBlock &b)
+{
+    return dynamic_cast<const AVoir *>(b.userData()) != nullptr;
+}
 
 QTextCharFormat souligne(bool reponse)
 {
@@ -92,10 +105,10 @@ public:
             return {};
         const QTextBlock depart = document()->findBlockByNumber(reprise_);
         for (QTextBlock b = depart; b.isValid(); b = b.next())
-            if (b.userData())
+            if (a_voir(b))
                 return garder(b);
         for (QTextBlock b = document()->begin(); b.isValid() && b != depart; b = b.next())
-            if (b.userData())
+            if (a_voir(b))
                 return garder(b);
         return {};
     }
@@ -110,9 +123,12 @@ protected:
             setCurrentBlockUserData(new AVoir);
             return;
         }
-        setCurrentBlockUserData(nullptr);
-        for (const Mot &m : mots_inconnus(*d, texte))
+        const auto *avant = dynamic_cast<const Verifie *>(currentBlockUserData());
+        QList<Mot> inconnus =
+            avant ? mots_inconnus_apres(*d, avant->texte, avant->inconnus, texte) : mots_inconnus(*d, texte);
+        for (const Mot &m : std::as_const(inconnus))
             setFormat(int(m.debut), int(m.longueur), m.reponse ? reponse_ : mot_);
+        setCurrentBlockUserData(texte.size() >= kBlocLong ? new Verifie(texte, std::move(inconnus)) : nullptr);
     }
 
 private:

@@ -18,6 +18,79 @@ QList<Mot> mots_inconnus(Dictionary &dictionnaire, QStringView ligne)
     return inconnus;
 }
 
+namespace {
+
+// Whether `p` lies inside a gap: the last "<" before it comes after the
+// last ">".
+bool dans_un_trou(QStringView t, qsizetype p)
+{
+    return t.first(p).lastIndexOf(u'<') > t.first(p).lastIndexOf(u'>');
+}
+
+// Back from `p` to a blank outside any gap: a gap's answer may hold blanks.
+qsizetype debut_libre(QStringView t, qsizetype p)
+{
+    for (;;) {
+        while (p > 0 && !t[p - 1].isSpace())
+            --p;
+        if (p == 0 || !dans_un_trou(t, p))
+            return p;
+        p = t.first(p).lastIndexOf(u'<');
+    }
+}
+
+// On from `p` to a blank outside any gap, or the end.
+qsizetype fin_libre(QStringView t, qsizetype p)
+{
+    for (;;) {
+        while (p < t.size() && !t[p].isSpace())
+            ++p;
+        if (p == t.size() || !dans_un_trou(t, p))
+            return p;
+        const qsizetype ferme = t.indexOf(u'>', p);
+        if (ferme < 0)
+            return t.size();
+        p = ferme + 1;
+    }
+}
+
+} // namespace
+
+QList<Mot> mots_inconnus_apres(Dictionary &dictionnaire, QStringView avant, const QList<Mot> &inconnus,
+                               QStringView ligne)
+{
+    // What the edit left alike at both ends.
+    const qsizetype plus_court = qMin(avant.size(), ligne.size());
+    qsizetype debut = 0;
+    while (debut < plus_court && avant[debut] == ligne[debut])
+        ++debut;
+    qsizetype fin = 0;
+    while (fin < plus_court - debut && avant[avant.size() - 1 - fin] == ligne[ligne.size() - 1 - fin])
+        ++fin;
+    if (debut == plus_court && avant.size() == ligne.size())
+        return inconnus;
+    // The words around the change, whole, in both texts: outside them the
+    // words and their verdicts are the same.
+    const qsizetype de = qMin(debut_libre(ligne, debut), debut_libre(avant, debut));
+    const qsizetype decalage = ligne.size() - avant.size();
+    const qsizetype a = qMax(fin_libre(ligne, ligne.size() - fin), fin_libre(avant, avant.size() - fin) + decalage);
+    QList<Mot> apres;
+    for (const Mot &m : inconnus)
+        if (m.debut + m.longueur <= de)
+            apres.append(m);
+    for (Mot m : mots_inconnus(dictionnaire, ligne.sliced(de, a - de))) {
+        m.debut += de;
+        apres.append(m);
+    }
+    for (Mot m : inconnus) {
+        if (m.debut >= a - decalage) {
+            m.debut += decalage;
+            apres.append(m);
+        }
+    }
+    return apres;
+}
+
 bool VerdictsRetenus::knows(const QString &word)
 {
     const auto it = verdicts_.constFind(word);

@@ -20,6 +20,13 @@ namespace velm {
 // The words of a line the dictionary does not know, answers included and
 // numbers left out: in "l'écolle" the unknown word is "écolle".
 QList<Mot> mots_inconnus(Dictionary &dictionnaire, QStringView ligne);
+// The same after an edit of `avant`, whose unknown words were `inconnus`:
+// only the words the edit touched are looked up again, the others kept or
+// moved by the length the edit added. Typing in a line of a megabyte then
+// costs about what typing in a short one does. (Whether a word starts a
+// sentence is not kept.)
+QList<Mot> mots_inconnus_apres(Dictionary &dictionnaire, QStringView avant, const QList<Mot> &inconnus,
+                               QStringView ligne);
 
 // A dictionary that remembers each verdict: a line is checked again at each
 // key typed in it, and most of its words were checked a moment before.

@@ -304,6 +304,32 @@ private slots:
         QVERIFY(souligne(f.e.Saisie_exo, fin));
     }
 
+    // Keys typed in a long line, at its end and at its start: the marks
+    // follow the words they were on, and a new unknown word is marked.
+    void ligneLongue()
+    {
+        Dictionnaires d;
+        Fenetre f;
+        const QString ligne = QStringLiteral("Le chat a mangé du pain. ").repeated(40) + QStringLiteral("Il a mangér");
+        f.e.Saisie_exo->montrer(ligne);
+        QTRY_VERIFY(f.e.orthographe->a_jour());
+        QTextCursor c(f.e.Saisie_exo->document());
+        c.movePosition(QTextCursor::End);
+        f.e.Saisie_exo->setTextCursor(c);
+        taper(f.e.Saisie_exo, QStringLiteral(" du painn"));
+        const int fautif = int(ligne.size()) - 4, nouveau = int(ligne.size()) + 6;
+        QVERIFY(souligne(f.e.Saisie_exo, fautif));
+        QVERIFY(souligne(f.e.Saisie_exo, nouveau));
+        c.movePosition(QTextCursor::Start);
+        f.e.Saisie_exo->setTextCursor(c);
+        taper(f.e.Saisie_exo, QStringLiteral("Chatt "));
+        QVERIFY(souligne(f.e.Saisie_exo, 2));
+        QVERIFY(!souligne(f.e.Saisie_exo, 7)); // "Le", moved
+        QVERIFY(souligne(f.e.Saisie_exo, fautif + 6));
+        QVERIFY(souligne(f.e.Saisie_exo, nouveau + 6));
+        QVERIFY(!souligne(f.e.Saisie_exo, fautif + 2)); // "a", moved
+    }
+
     // Pictures of the editor with underlines and its menu open, on two
     // screens, for the eye: VELM_CAPTURES names their folder.
     void captures_data()

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace velm;
@@ -94,6 +95,70 @@ private slots:
         QFETCH(QString, inconnus);
         DictionnaireFaux d;
         QCOMPARE(montrer(ligne, mots_inconnus(d, ligne)), inconnus);
+    }
+
+    // After an edit only the words it touched are asked about again, and
+    // the unknown words found are those a whole check finds: edits by hand
+    // at the places that matter (inside a gap's blanks, around "<" and ">",
+    // an elision), then a few thousand at random.
+    void inconnusApresUneModification_data()
+    {
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<QString>("apres");
+        const QString base = QStringLiteral("le chatt <boit du> lait, l'écolle peut-ètre <mangé> le chat");
+        QTest::newRow("typed at the end") << base << base + QStringLiteral(" x");
+        QTest::newRow("typed in a word") << base << QString(base).insert(5, u'a');
+        QTest::newRow("in a gap with blanks") << base << QString(base).insert(12, QStringLiteral("t x"));
+        QTest::newRow("gap opened") << base << QString(base).insert(3, u'<');
+        QTest::newRow("gap closed") << base << QString(base).remove(17, 1);
+        QTest::newRow("elision undone") << base << QString(base).remove(26, 2);
+        QTest::newRow("unclosed gap") << QStringLiteral("le <chat boit") << QStringLiteral("le <chat boitt lait");
+        QTest::newRow("everything") << base << QStringLiteral("autre");
+        QTest::newRow("nothing") << base << base;
+        QTest::newRow("from empty") << QString() << base;
+    }
+    void inconnusApresUneModification()
+    {
+        QFETCH(QString, avant);
+        QFETCH(QString, apres);
+        DictionnaireFaux d;
+        const QList<Mot> entier = mots_inconnus(d, apres);
+        const QList<Mot> suivi = mots_inconnus_apres(d, avant, mots_inconnus(d, avant), apres);
+        QCOMPARE(montrer(apres, suivi), montrer(apres, entier));
+        QCOMPARE(suivi.size(), entier.size());
+        for (qsizetype i = 0; i < suivi.size(); ++i)
+            QVERIFY(suivi[i].debut == entier[i].debut && suivi[i].longueur == entier[i].longueur
+                    && suivi[i].reponse == entier[i].reponse);
+    }
+    void inconnusApresAuHasard()
+    {
+        DictionnaireFaux d;
+        QRandomGenerator hasard(7);
+        const QString pieces[] = {QStringLiteral(" "), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("l'"),
+                                  QStringLiteral("chat"), QStringLiteral("chatt"), QStringLiteral("-"),
+                                  QStringLiteral("école"), QStringLiteral("x"), QStringLiteral(". ")};
+        QString texte = QStringLiteral("le chat <boit du> lait");
+        QList<Mot> inconnus = mots_inconnus(d, texte);
+        for (int i = 0; i < 3000; ++i) {
+            const QString avant = texte;
+            const qsizetype ou = hasard.bounded(texte.size() + 1);
+            if (hasard.bounded(3) == 0 && !texte.isEmpty())
+                texte.remove(qMin(ou, texte.size() - 1), hasard.bounded(1, 4));
+            else
+                texte.insert(ou, pieces[hasard.bounded(int(std::size(pieces)))]);
+            if (texte.size() > 200)
+                texte = texte.left(100);
+            inconnus = mots_inconnus_apres(d, avant, inconnus, texte);
+            QCOMPARE(montrer(texte, inconnus), montrer(texte, mots_inconnus(d, texte)));
+        }
+        // A key at the end of a long line asks about the last word only.
+        texte = QStringLiteral("le chatt lait ").repeated(1000);
+        inconnus = mots_inconnus(d, texte);
+        const QString tape = texte + u'x';
+        d.questions = 0;
+        const QList<Mot> apres = mots_inconnus_apres(d, texte, inconnus, tape);
+        QCOMPARE(d.questions, 1);
+        QCOMPARE(montrer(tape, apres), montrer(tape, mots_inconnus(d, tape)));
     }
 
     // Each word is asked once however often its line is checked; a word
