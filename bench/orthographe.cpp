@@ -73,17 +73,21 @@ std::unique_ptr<velm::Editeur> editeur_pret()
     return e;
 }
 
-// A teacher's sentence typed key by key, again and again: each key makes a
-// word or a part of one that the dictionary is asked about.
+// A teacher's sentence typed key by key, again and again, each on a line of
+// its own (Return is one of the keys): each key makes a word or a part of
+// one that the dictionary is asked about. Sentences run together into one
+// line would make each case's last line as long as its number of runs, and
+// the case with more runs pay for a longer line.
 void taper(benchmark::State &state, velm::Editeur &e)
 {
-    const QString phrase = QStringLiteral(" Le renard dit au corbeau : que vous me semblez beau !");
+    const QString phrase = QStringLiteral("Le renard dit au corbeau : que vous me semblez beau !\r");
     qsizetype i = 0;
     for (auto _ : state) {
         const QString c = phrase.mid(i++ % phrase.size(), 1);
-        QKeyEvent appui(QEvent::KeyPress, 0, Qt::NoModifier, c);
+        const int touche = c == u"\r" ? Qt::Key_Return : 0;
+        QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, c);
         QApplication::sendEvent(e.Saisie_exo, &appui);
-        QKeyEvent relache(QEvent::KeyRelease, 0, Qt::NoModifier, c);
+        QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier, c);
         QApplication::sendEvent(e.Saisie_exo, &relache);
         e.Saisie_exo->viewport()->repaint(); // laid out and painted
         QCoreApplication::processEvents();

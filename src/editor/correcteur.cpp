@@ -95,13 +95,16 @@ public:
             return;
         for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
             b.setUserData(new AVoir);
+        a_voir_ = document()->blockCount();
         reprise_ = boite_->cursorForPosition(QPoint(0, 0)).block().blockNumber();
     }
 
     // The next block left to check, after the last one taken and round.
+    // Asked at every key: with none left, the blocks of a long text are not
+    // walked.
     QTextBlock prochain()
     {
-        if (!document())
+        if (!document() || a_voir_ <= 0)
             return {};
         const QTextBlock depart = document()->findBlockByNumber(reprise_);
         for (QTextBlock b = depart; b.isValid(); b = b.next())
@@ -110,6 +113,7 @@ public:
         for (QTextBlock b = document()->begin(); b.isValid() && b != depart; b = b.next())
             if (a_voir(b))
                 return garder(b);
+        a_voir_ = 0; // the marked blocks the text lost since
         return {};
     }
 
@@ -119,10 +123,16 @@ protected:
     void highlightBlock(const QString &texte) override
     {
         Dictionary *d = correcteur_.dictionnaire(); // never null while the box is given
+        const bool marque = dynamic_cast<const AVoir *>(currentBlockUserData()) != nullptr;
         if (!correcteur_.a_le_temps()) {
-            setCurrentBlockUserData(new AVoir);
+            if (!marque) {
+                setCurrentBlockUserData(new AVoir);
+                ++a_voir_;
+            }
             return;
         }
+        if (marque)
+            --a_voir_;
         const auto *avant = dynamic_cast<const Verifie *>(currentBlockUserData());
         QList<Mot> inconnus =
             avant ? mots_inconnus_apres(*d, avant->texte, avant->inconnus, texte) : mots_inconnus(*d, texte);
@@ -142,6 +152,9 @@ private:
     Correcteur &correcteur_;
     const QTextCharFormat mot_ = souligne(false), reponse_ = souligne(true);
     int reprise_ = 0;
+    // The blocks marked to check, or more: a block removed with its mark
+    // is not told.
+    int a_voir_ = 0;
 };
 
 Correcteur::Correcteur(EtatPartage &etat, QLineEdit *titre, const QList<TexteCp1252 *> &textes, QMenuBar *barre,
