@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <memory>
 
@@ -45,6 +46,11 @@ struct Donnees {
         velm::creer_groupe(appli->etat, 0);
         velm::creer_groupe(appli->etat, 1);
         velm::ecrire_fiche(velm::fichier_liste_eleves(appli->etat, 1), 1, u"Hugo", u"");
+        // The folder as a class finds it, written a while before: the title
+        // of a file written in the last seconds is read again at each
+        // sign-in, since a change within its time's resolution would look
+        // alike.
+        QThread::sleep(4);
     }
 };
 
