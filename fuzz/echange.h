@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What every exchange reader must give on any bytes: one more text piece
-// than answers, and once fitted, exercises the window accepts, within the
+// What every exchange reader must give on any bytes: one gap mark in the
+// text per answer, and once fitted, exercises the window accepts, within the
 // gap limit, in characters a VELM file holds.
 #include "exercise/echange.h"
 #include "platform/codepage.h"
@@ -11,7 +11,7 @@
 inline void verifier_import(const velm::Import &import)
 {
     for (const velm::ExerciceLu &lu : import.exercices) {
-        if (lu.morceaux.size() != lu.reponses.size() + 1)
+        if (lu.texte.count(QChar(velm::kMarqueTrou)) != lu.reponses.size())
             std::abort();
         for (const velm::ExerciceEdite &x : velm::ajuster(lu, true).parties) {
             velm::DefautExercice defaut;

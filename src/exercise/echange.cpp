@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 
 namespace velm {
 namespace echange {
@@ -319,7 +320,7 @@ struct Liste {
 
 } // namespace
 
-std::optional<QString> reponse_du_trou(const QList<Alternative> &alternatives, int trou, Pertes &pertes)
+std::optional<QString> reponse_du_trou(const Alternatives &alternatives, int trou, Pertes &pertes)
 {
     qsizetype choisie = -1;
     for (qsizetype i = 0; i < alternatives.size(); ++i) {
@@ -332,15 +333,15 @@ std::optional<QString> reponse_du_trou(const QList<Alternative> &alternatives, i
     }
     if (choisie < 0)
         return std::nullopt;
-    if (alternatives.size() == 1 && alternatives[0].poids >= 100 && alternatives[0].retour.isEmpty())
-        return alternatives[0].texte;
+    if (alternatives.size() == 1 && alternatives[0].poids >= 100 && !alternatives[0].retour)
+        return alternatives[0].texte.toString();
     Liste autres, partielles, fausses;
     if (alternatives[choisie].poids < 100)
         partielles.ajouter_note(alternatives[choisie]);
     bool retours = false;
     for (qsizetype i = 0; i < alternatives.size(); ++i) {
         const Alternative &a = alternatives[i];
-        retours = retours || !QStringView(a.retour).trimmed().isEmpty();
+        retours = retours || a.retour;
         if (i == choisie)
             continue;
         if (a.poids >= 100)
@@ -358,7 +359,7 @@ std::optional<QString> reponse_du_trou(const QList<Alternative> &alternatives, i
         pertes.noter(667, trou);
     if (!fausses.vide)
         pertes.noter(668, trou, fausses.vue());
-    return alternatives[choisie].texte;
+    return alternatives[choisie].texte.toString();
 }
 
 QString nom_question(const QString &titre, int numero)
@@ -443,19 +444,28 @@ bool relever_hors_cp1252(QString &ligne, int numero, int decalage, const QString
 // piece around a cut ending or starting at its first line break.
 ExerciceLu partie(const ExerciceLu &lu, qsizetype de, qsizetype a)
 {
+    const QStringView t(lu.texte);
+    QList<qsizetype> marques;
+    for (qsizetype i = t.indexOf(QChar(kMarqueTrou)); i >= 0; i = t.indexOf(QChar(kMarqueTrou), i + 1))
+        marques += i;
+    // The piece of text before gap k (the last one after every gap).
+    const auto morceau = [&](qsizetype k) {
+        return std::pair{k == 0 ? 0 : marques[k - 1] + 1, k < marques.size() ? marques[k] : t.size()};
+    };
+    qsizetype debut = morceau(de).first, fin = morceau(a).second;
+    if (de > 0) {
+        const auto [d, f] = morceau(de);
+        const qsizetype saut = t.first(f).indexOf(u'\n', d);
+        debut = saut < 0 ? f : saut + 1;
+    }
+    if (a < marques.size()) {
+        const auto [d, f] = morceau(a);
+        const qsizetype saut = t.first(f).indexOf(u'\n', d);
+        fin = saut < 0 ? f : saut;
+    }
     ExerciceLu p = lu;
     p.reponses = lu.reponses.mid(de, a - de);
-    p.morceaux = lu.morceaux.mid(de, a - de + 1);
-    if (de > 0) {
-        const QString &m = lu.morceaux[de];
-        const qsizetype saut = m.indexOf(u'\n');
-        p.morceaux.first() = saut < 0 ? QString() : m.sliced(saut + 1);
-    }
-    if (a < lu.reponses.size()) {
-        const QString &m = lu.morceaux[a];
-        const qsizetype saut = m.indexOf(u'\n');
-        p.morceaux.last() = saut < 0 ? m : m.first(saut);
-    }
+    p.texte = t.sliced(debut, fin - debut).toString();
     return p;
 }
 
@@ -470,28 +480,26 @@ ExerciceEdite faire_exercice(const ExerciceLu &lu)
     x.titre = unifier_fins(lu.titre).replace(u'\n', u' ').trimmed();
     // Line ends become CR LF on the way; answers hold none.
     QString &texte = x.texte;
-    qsizetype taille = 0;
-    for (const QString &m : lu.morceaux)
-        taille += m.size() + 2;
+    qsizetype taille = lu.texte.size();
     for (const QString &r : lu.reponses)
-        taille += r.size();
+        taille += r.size() + 1;
     texte.reserve(taille + taille / 16);
-    const auto ajouter = [&texte](QStringView t) {
-        for (qsizetype saut = t.indexOf(u'\n'); saut >= 0; saut = t.indexOf(u'\n')) {
-            texte += t.first(saut);
+    const QStringView t(lu.texte);
+    qsizetype debut = 0, trou = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] != u'\n' && t[i] != QChar(kMarqueTrou))
+            continue;
+        texte += t.sliced(debut, i - debut);
+        if (t[i] == u'\n') {
             texte += kCrLf;
-            t = t.sliced(saut + 1);
-        }
-        texte += t;
-    };
-    for (qsizetype i = 0; i < lu.morceaux.size(); ++i) {
-        ajouter(lu.morceaux[i]);
-        if (i < lu.reponses.size()) {
+        } else {
             texte += u'<';
-            texte += lu.reponses[i];
+            texte += lu.reponses.value(trou++);
             texte += u'>';
         }
+        debut = i + 1;
     }
+    texte += t.sliced(debut);
     x.aide = unifier_fins(lu.aide).replace(u'\n', QString(kCrLf));
     return x;
 }
@@ -501,26 +509,23 @@ ExerciceEdite faire_exercice(const ExerciceLu &lu)
 // in Windows-1252. Most imported pieces are so, and one look tells.
 bool simple(QStringView t, bool reponse)
 {
+    // Per ASCII character, what it is refused in: 1 a text, 2 an answer. A
+    // table, as a branch per character would be mispredicted at every space.
+    static constexpr auto kRefus = [] {
+        std::array<unsigned char, 128> r{};
+        r[u'\r'] = r[u'<'] = r[u'>'] = 3;
+        r[u'@'] = 1;
+        r[u'\n'] = 2;
+        return r;
+    }();
+    const unsigned char refus = reponse ? 2 : 1;
     for (QChar c : t) {
-        // Letters, most of any text, and the accented ones of Latin-1.
-        if ((c > u'@' && c < u'\x80') || (c >= u'\xA0' && c <= u'\xFF'))
-            continue;
-        switch (c.unicode()) {
-        case u'\r':
-        case u'<':
-        case u'>':
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (kRefus[u] & refus)
+                return false;
+        } else if ((u < 0xA0 || u > 0xFF) && u != kMarqueTrou && unicodeToCp1252(u) < 0) {
             return false;
-        case u'@':
-            if (!reponse)
-                return false;
-            break;
-        case u'\n':
-            if (reponse)
-                return false;
-            break;
-        default:
-            if (c.unicode() >= 0x80 && unicodeToCp1252(c.unicode()) < 0)
-                return false;
         }
     }
     return true;
@@ -529,7 +534,7 @@ bool simple(QStringView t, bool reponse)
 bool tel_quel(const ExerciceLu &lu)
 {
     return representableInCp1252(lu.titre) && representableInCp1252(lu.aide)
-           && std::all_of(lu.morceaux.cbegin(), lu.morceaux.cend(), [](const QString &m) { return simple(m, false); })
+           && simple(lu.texte, false)
            && std::all_of(lu.reponses.cbegin(), lu.reponses.cend(), [](const QString &r) { return simple(r, true); });
 }
 
@@ -572,8 +577,7 @@ Ajuste ajuster(const ExerciceLu &original, bool remplacer)
         }
         return t;
     };
-    for (QString &m : lu.morceaux)
-        m = sans_chevrons(unifier_fins(m));
+    lu.texte = sans_chevrons(unifier_fins(lu.texte));
     for (QString &rep : lu.reponses)
         rep = sans_chevrons(unifier_fins(rep)).replace(u'\n', u' ');
     if (chevrons)
@@ -581,14 +585,10 @@ Ajuste ajuster(const ExerciceLu &original, bool remplacer)
 
     // A text line may not start with "@": the file would read it as an option.
     bool arobase = false;
-    for (qsizetype i = 0; i < lu.morceaux.size(); ++i) {
-        QString &m = lu.morceaux[i];
-        for (qsizetype p = m.indexOf(u'@'); p >= 0; p = m.indexOf(u'@', p + 2)) {
-            const bool debut_ligne = p > 0 ? m[p - 1] == u'\n' : i == 0;
-            if (debut_ligne) {
-                m.insert(p, u' ');
-                arobase = true;
-            }
+    for (qsizetype p = lu.texte.indexOf(u'@'); p >= 0; p = lu.texte.indexOf(u'@', p + 2)) {
+        if (p == 0 || lu.texte[p - 1] == u'\n') {
+            lu.texte.insert(p, u' ');
+            arobase = true;
         }
     }
     if (arobase)
@@ -600,14 +600,15 @@ Ajuste ajuster(const ExerciceLu &original, bool remplacer)
     const qsizetype avant = r.size();
     const auto representable = [](const QString &t) { return representableInCp1252(t); };
     if (representableInCp1252(lu.titre) && representableInCp1252(lu.aide)
-        && std::all_of(lu.morceaux.cbegin(), lu.morceaux.cend(), representable)
+        && representableInCp1252(QString(lu.texte).remove(QChar(kMarqueTrou)))
         && std::all_of(lu.reponses.cbegin(), lu.reponses.cend(), representable)) {
         ajouter_parties(lu, question, resultat);
         return resultat;
     }
     relever_hors_cp1252(lu.titre, 1, 0, question, r);
     int ligne = 2, colonne = 0;
-    for (qsizetype i = 0; i < lu.morceaux.size(); ++i) {
+    QStringList morceaux = lu.texte.split(QChar(kMarqueTrou));
+    for (qsizetype i = 0; i < morceaux.size(); ++i) {
         const auto parcourir = [&](QString &t, int decalage_debut) {
             if (representableInCp1252(t)) {
                 // Only the place moves on.
@@ -627,12 +628,13 @@ Ajuste ajuster(const ExerciceLu &original, bool remplacer)
             }
             t = lignes.join(u'\n');
         };
-        parcourir(lu.morceaux[i], 0);
+        parcourir(morceaux[i], 0);
         if (i < lu.reponses.size()) {
             parcourir(lu.reponses[i], 1);
             colonne += 1;
         }
     }
+    lu.texte = morceaux.join(QChar(kMarqueTrou));
     if (!lu.aide.isEmpty()) {
         QStringList lignes = lu.aide.split(u'\n');
         for (QString &l : lignes)
@@ -650,7 +652,7 @@ Ajuste ajuster(const ExerciceLu &original, bool remplacer)
 // "*" and itself as text, and a text line "---" is written "\---".
 Import lire_crochets(QByteArrayView octets)
 {
-    QStringList lignes = unifier_fins(decoder_texte(octets)).split(u'\n');
+    QStringList lignes = unifier_fins(decoder_texte(octets)).remove(QChar(kMarqueTrou)).split(u'\n');
     if (!lignes.isEmpty() && lignes.last().isEmpty())
         lignes.removeLast();
     Import import;
@@ -686,9 +688,9 @@ Import lire_crochets(QByteArrayView octets)
     for (qsizetype k = 0; k < lignes.size(); ++k) {
         const QString &l = lignes[k];
         if (k > 0)
-            lu.morceaux.last() += u'\n';
+            lu.texte += u'\n';
         if (l == u"\\---") {
-            lu.morceaux.last() += QStringLiteral("---");
+            lu.texte += QStringLiteral("---");
             continue;
         }
         qsizetype debut = 0;
@@ -702,13 +704,13 @@ Import lire_crochets(QByteArrayView octets)
             const qsizetype q = fermeture(l, p, l[p] == u'[' ? QChar(u']') : QChar(u'*'));
             if (q < 0 || (l[p] == u'*' && q == p + 1))
                 continue;
-            lu.morceaux.last() += sans_echappement(QStringView(l).sliced(debut, p - debut));
+            lu.texte += sans_echappement(QStringView(l).sliced(debut, p - debut));
             lu.reponses += sans_echappement(QStringView(l).sliced(p + 1, q - p - 1));
-            lu.morceaux += QString();
+            lu.texte += QChar(kMarqueTrou);
             debut = q + 1;
             p = q;
         }
-        lu.morceaux.last() += sans_echappement(QStringView(l).sliced(debut));
+        lu.texte += sans_echappement(QStringView(l).sliced(debut));
     }
     import.exercices.append(lu);
     return import;
@@ -750,7 +752,7 @@ std::optional<QByteArray> ecrire_crochets(const ExerciceEdite &x, QList<Remarque
 Import lire_gift(QByteArrayView octets)
 {
     Import import;
-    const QStringList lignes = unifier_fins(decoder_texte(octets)).split(u'\n');
+    const QStringList lignes = unifier_fins(decoder_texte(octets)).remove(QChar(kMarqueTrou)).split(u'\n');
     QStringList blocs;
     QString bloc;
     for (const QString &l : lignes) {
@@ -835,7 +837,7 @@ Import lire_gift(QByteArrayView octets)
                 garder = false;
                 break;
             }
-            lu.morceaux.last() += texte(q.sliced(debut, ouvre - debut));
+            lu.texte += texte(q.sliced(debut, ouvre - debut));
             const QStringView dedans = q.sliced(ouvre + 1, ferme - ouvre - 1).trimmed();
             const QString genre = dedans.isEmpty()                                          ? QStringLiteral("essay")
                                   : dedans.startsWith(u'#')                                  ? QStringLiteral("numerical")
@@ -847,7 +849,8 @@ Import lire_gift(QByteArrayView octets)
                 garder = false;
                 break;
             }
-            QList<Alternative> alternatives;
+            Alternatives alternatives;
+            QStringList textes; // what the alternatives' views look at
             // Each "=" or "~" starts an alternative.
             for (const Piece &piece : couper_alternatives(dedans, u"=~")) {
                 if (piece.signe.isNull())
@@ -858,10 +861,11 @@ Import lire_gift(QByteArrayView octets)
                 lire_note(alt, a.poids);
                 const qsizetype diese = chercher(alt, 0, u'#');
                 if (diese >= 0) {
-                    a.retour = texte(alt.sliced(diese + 1));
+                    a.retour = !QStringView(texte(alt.sliced(diese + 1))).trimmed().isEmpty();
                     alt = alt.first(diese);
                 }
-                a.texte = texte(alt.trimmed());
+                textes += texte(alt.trimmed());
+                a.texte = textes.last();
                 alternatives.append(a);
             }
             const int trou = int(lu.reponses.size()) + 1;
@@ -872,7 +876,7 @@ Import lire_gift(QByteArrayView octets)
                 break;
             }
             lu.reponses += *reponse;
-            lu.morceaux += QString();
+            lu.texte += QChar(kMarqueTrou);
             debut = ferme + 1;
         }
         if (garder && chercher(q.sliced(debut), 0, u'}') >= 0) {
@@ -884,14 +888,11 @@ Import lire_gift(QByteArrayView octets)
             garder = false;
         }
         if (garder) {
-            lu.morceaux.last() += texte(q.sliced(debut));
+            lu.texte += texte(q.sliced(debut));
             pertes.rapporter(question, remarques);
             if (lu.titre.isEmpty()) {
                 // No title: the sentence's start, as a teacher would name it.
-                QString debut_phrase;
-                for (qsizetype i = 0; i < lu.morceaux.size(); ++i)
-                    debut_phrase += lu.morceaux[i] + (i < lu.reponses.size() ? QStringLiteral("…") : QString());
-                lu.titre = debut_phrase.simplified().left(60);
+                lu.titre = QString(lu.texte).replace(QChar(kMarqueTrou), u'…').simplified().left(60);
                 for (Remarque &r : remarques)
                     r.question = lu.titre;
             }

@@ -34,12 +34,16 @@ struct Remarque {
     friend bool operator==(const Remarque &, const Remarque &) = default;
 };
 
-// An exercise as it was read, before it is fitted into a VELM file: the
-// text pieces around its gaps (one more piece than answers), lines joined by
-// "\n".
+// Stands for a gap in an exercise as read: a private-use character, which
+// the readers drop from what they read.
+inline constexpr char16_t kMarqueTrou = 0xE000;
+
+// An exercise as it was read, before it is fitted into a VELM file: its
+// text with lines joined by "\n" and a kMarqueTrou for each gap, and the
+// gaps' answers in order.
 struct ExerciceLu {
     QString titre;
-    QStringList morceaux{QString()};
+    QString texte;
     QStringList reponses;
     QString aide;
     QStringList options; // "@P1", "@G0"…, carried by Moodle files only

@@ -105,13 +105,13 @@ bool lire_contenu(QByteArrayView json, const QString &titre, ExerciceLu &lu, QLi
                 pertes.noter(665, trou, reponses.mid(1).join(QStringLiteral(", ")));
             lu.reponses += reponses.first();
             avec_marques += QStringView(source).sliced(apres, p - apres);
-        avec_marques += kMarque;
+            avec_marques += kMarque;
             apres = q + 1;
         }
         avec_marques += QStringView(source).sliced(apres);
         lignes += html_en_texte(avec_marques);
     }
-    lu.morceaux = lignes.join(u'\n').split(kMarque);
+    lu.texte = lignes.join(u'\n');
     pertes.rapporter(nom, remarques);
     QStringList aide;
     const QString consigne = html_en_texte(doc.object().value(QStringLiteral("text")).toString());

@@ -10,8 +10,6 @@ namespace velm::echange {
 // A text file's characters: UTF-8 (a byte order mark dropped), or
 // Windows-1252 when the bytes are not valid UTF-8.
 QString decoder_texte(QByteArrayView octets);
-// Stands for a gap while the text around it is turned from HTML.
-inline constexpr char16_t kMarqueTrou = 0xE000;
 
 // HTML to plain text: tags dropped, "<br>" and paragraph ends as "\n",
 // entities decoded, a line break of the source as a space.
@@ -36,12 +34,15 @@ QVarLengthArray<Piece, 8> couper_alternatives(QStringView corps, QStringView sig
 // off `alt`. Left alone when it is not closed.
 void lire_note(QStringView &alt, double &poids);
 
-// One alternative of a gap: its text, its mark in percent, its feedback.
+// One alternative of a gap: its text (a view into the question, or into a
+// string the reader keeps while the gap is read), its mark in percent,
+// whether it has feedback.
 struct Alternative {
-    QString texte;
+    QStringView texte;
     double poids = 0;
-    QString retour;
+    bool retour = false;
 };
+using Alternatives = QVarLengthArray<Alternative, 8>;
 // What the gaps of one question cannot keep, gathered by kind (captions
 // 665 to 671), each kind one line of the report: "2 (x, y), 5".
 struct Pertes {
@@ -53,7 +54,7 @@ struct Pertes {
 // The gap's answer: the first alternative with full marks, else the best
 // with some. What else the alternatives hold goes to `pertes` for gap
 // `trou` (from 1). Nothing when no alternative earns a mark.
-std::optional<QString> reponse_du_trou(const QList<Alternative> &alternatives, int trou, Pertes &pertes);
+std::optional<QString> reponse_du_trou(const Alternatives &alternatives, int trou, Pertes &pertes);
 
 // How a question is named in a report: its title, else its number.
 QString nom_question(const QString &titre, int numero);

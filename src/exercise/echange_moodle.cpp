@@ -48,9 +48,10 @@ Genre genre_cloze(QStringView type)
     return Genre::Aucun;
 }
 
-// An answer's text with its escapes decoded; `joker` tells whether it holds
-// a "*" that was not escaped, `html` whether it holds "<" or "&".
-QString sans_echappements(QStringView s, bool *joker, bool *html)
+// An answer's text with its escapes decoded, kept in `tampon` when they
+// change it; `joker` tells whether it holds a "*" that was not escaped,
+// `html` whether it holds "<" or "&".
+QStringView sans_echappements(QStringView s, bool *joker, bool *html, QStringList &tampon)
 {
     QString t;
     qsizetype debut = 0;
@@ -65,9 +66,10 @@ QString sans_echappements(QStringView s, bool *joker, bool *html)
         }
     }
     if (debut == 0)
-        return s.toString();
+        return s;
     t += s.sliced(debut);
-    return t;
+    tampon += std::move(t);
+    return tampon.last();
 }
 
 struct Question {
@@ -174,12 +176,14 @@ bool lire_question(QXmlStreamReader &x, Question &q)
 }
 
 // The alternatives of one embedded answer, "=a#fb~%50%b~c", into
-// `alternatives`.
-void alternatives_cloze(QStringView corps, Genre genre, int trou, QList<Alternative> &alternatives, Pertes &pertes)
+// `alternatives`; the texts its escapes or markup changed go to `tampon`.
+void alternatives_cloze(QStringView corps, Genre genre, int trou, Alternatives &alternatives, QStringList &tampon,
+                        Pertes &pertes)
 {
     alternatives.clear();
+    tampon.clear();
     bool joker = false, tolerance = false;
-    QString tolerances;
+    QVarLengthArray<QChar, 64> tolerances;
     for (const Piece &piece : couper_alternatives(corps, u"~")) {
         QStringView alt = piece.texte;
         Alternative a;
@@ -192,32 +196,34 @@ void alternatives_cloze(QStringView corps, Genre genre, int trou, QList<Alternat
         const qsizetype diese = chercher(alt, 0, u'#');
         if (diese >= 0) {
             // Only whether there is one counts: it is reported, not kept.
-            if (!alt.sliced(diese + 1).trimmed().isEmpty())
-                a.retour = QStringLiteral("#");
+            a.retour = !alt.sliced(diese + 1).trimmed().isEmpty();
             alt = alt.first(diese);
         }
         bool etoile = false, html = false;
-        QString texte = sans_echappements(alt, &etoile, &html);
-        if (html)
-            texte = html_en_texte(texte);
+        QStringView texte = sans_echappements(alt, &etoile, &html, tampon);
+        if (html) {
+            tampon += html_en_texte(texte);
+            texte = tampon.last();
+        }
         if (genre == Genre::Courte)
             joker = joker || etoile;
         if (genre == Genre::Numerique) {
             const qsizetype deux_points = texte.indexOf(u':');
             if (deux_points >= 0) {
                 if (tolerance)
-                    tolerances += u", ";
+                    tolerances.append(QStringView(u", ").data(), 2);
                 tolerance = true;
-                tolerances += QStringView(texte).sliced(deux_points + 1);
+                const QStringView t = texte.sliced(deux_points + 1);
+                tolerances.append(t.data(), t.size());
                 texte.truncate(deux_points);
             }
         }
-        a.texte = std::move(texte);
+        a.texte = texte;
         if (!alt.isEmpty() || a.poids > 0)
-            alternatives.append(std::move(a));
+            alternatives.append(a);
     }
     if (tolerance)
-        pertes.noter(669, trou, tolerances);
+        pertes.noter(669, trou, QStringView(tolerances.data(), tolerances.size()));
     if (joker)
         pertes.noter(670, trou);
 }
@@ -249,7 +255,8 @@ bool lire_cloze(const Question &q, const QString &nom, ExerciceLu &lu, QList<Rem
     QString avec_marques;
     avec_marques.reserve(source.size());
     QStringList reponses;
-    QList<Alternative> alternatives;
+    Alternatives alternatives;
+    QStringList tampon;
     Pertes pertes;
     qsizetype apres = 0;
     for (qsizetype p = source.indexOf(u'{'); p >= 0; p = source.indexOf(u'{', p + 1)) {
@@ -261,7 +268,7 @@ bool lire_cloze(const Question &q, const QString &nom, ExerciceLu &lu, QList<Rem
         if (fin < 0)
             break;
         const int trou = int(reponses.size()) + 1;
-        alternatives_cloze(QStringView(source).sliced(corps, fin - corps), genre, trou, alternatives, pertes);
+        alternatives_cloze(QStringView(source).sliced(corps, fin - corps), genre, trou, alternatives, tampon, pertes);
         const std::optional<QString> reponse = reponse_du_trou(alternatives, trou, pertes);
         if (!reponse) {
             remarques.append({nom, 673, {QString::number(trou)}});
@@ -274,8 +281,7 @@ bool lire_cloze(const Question &q, const QString &nom, ExerciceLu &lu, QList<Rem
         p = fin;
     }
     avec_marques += QStringView(source).sliced(apres);
-    const QString texte = q.texte_html ? html_en_texte(avec_marques) : avec_marques;
-    lu.morceaux = texte.split(kMarque);
+    lu.texte = q.texte_html ? html_en_texte(avec_marques) : avec_marques;
     lu.reponses = reponses;
     pertes.rapporter(nom, remarques);
     return true;
@@ -285,7 +291,8 @@ bool lire_cloze(const Question &q, const QString &nom, ExerciceLu &lu, QList<Rem
 bool lire_reponse_courte(const Question &q, const QString &nom, ExerciceLu &lu, QList<Remarque> &remarques)
 {
     static const QRegularExpression kBlanc(QStringLiteral("_{3,}"));
-    const QString texte = q.texte_html ? html_en_texte(q.texte) : q.texte;
+    QString texte = q.texte_html ? html_en_texte(q.texte) : q.texte;
+    texte.remove(kMarque);
     QRegularExpressionMatchIterator blancs = kBlanc.globalMatch(texte);
     if (!blancs.hasNext()) {
         remarques.append({nom, 679, {}});
@@ -296,11 +303,11 @@ bool lire_reponse_courte(const Question &q, const QString &nom, ExerciceLu &lu, 
         remarques.append({nom, 679, {}});
         return false;
     }
-    QList<Alternative> alternatives;
+    Alternatives alternatives;
     bool joker = false;
     for (const Question::Reponse &r : q.reponses) {
         joker = joker || r.texte.contains(u'*');
-        alternatives.append({r.texte, r.fraction, html_en_texte(r.retour)});
+        alternatives.append({r.texte, r.fraction, !QStringView(html_en_texte(r.retour)).trimmed().isEmpty()});
     }
     Pertes pertes;
     if (joker)
@@ -311,7 +318,7 @@ bool lire_reponse_courte(const Question &q, const QString &nom, ExerciceLu &lu, 
         return false;
     }
     pertes.rapporter(nom, remarques);
-    lu.morceaux = {texte.first(blanc.capturedStart()), texte.sliced(blanc.capturedEnd())};
+    lu.texte = texte.replace(blanc.capturedStart(), blanc.capturedLength(), kMarque);
     lu.reponses = {*reponse};
     return true;
 }

@@ -26,9 +26,12 @@ QByteArray fixture(const char *nom)
 // An exercise as read, its gaps shown between "<" and ">".
 QString texte(const ExerciceLu &lu)
 {
+    const QStringList morceaux = lu.texte.split(QChar(kMarqueTrou));
+    if (morceaux.size() != lu.reponses.size() + 1)
+        return QStringLiteral("(%1 gaps for %2 answers)").arg(morceaux.size() - 1).arg(lu.reponses.size());
     QString t;
-    for (qsizetype i = 0; i < lu.morceaux.size(); ++i)
-        t += lu.morceaux[i] + (i < lu.reponses.size() ? u'<' + lu.reponses[i] + u'>' : QString());
+    for (qsizetype i = 0; i < morceaux.size(); ++i)
+        t += morceaux[i] + (i < lu.reponses.size() ? u'<' + lu.reponses[i] + u'>' : QString());
     return t;
 }
 
@@ -396,6 +399,18 @@ private slots:
         QTest::newRow("h5p cut") << h5p << fixture("conte.h5p").first(300) << 0 << 687;
         QTest::newRow("h5p not json") << h5p << QByteArray("{\"questions\": [\"*a*\"") << 0 << 687;
         QTest::newRow("gift unbalanced") << gift << QByteArray("Un {=a} et } b.\n\nDeux {=x {=y}.") << 0 << 674;
+        // U+E000 stands for a gap inside the readers: one in the input is not
+        // taken for a gap.
+        const QByteArray marque = "\xEE\x80\x80";
+        QTest::newRow("mark in moodle") << moodle << question_cloze(QStringLiteral("a \uE000 {1:SA:=b}")) << 1 << 0;
+        QTest::newRow("mark in moodle short answer")
+            << moodle
+            << "<quiz><question type=\"shortanswer\"><name><text>Q</text></name><questiontext><text>x " + marque
+                   + " ____ y</text></questiontext><answer fraction=\"100\"><text>b</text></answer></question></quiz>"
+            << 1 << 0;
+        QTest::newRow("mark in gift") << gift << "Un " + marque + " {=a} b." << 1 << 0;
+        QTest::newRow("mark in h5p") << h5p << "{\"questions\": [\"a " + marque + " *b*\"]}" << 1 << 0;
+        QTest::newRow("mark in brackets") << int(FormatEchange::Texte) << "T\n" + marque + "a [b]" << 1 << 0;
         QTest::newRow("bracket 1 MB line") << int(FormatEchange::Texte)
                                            << "T\n" + QByteArray(1 << 20, '[') + "a]" + QByteArray(1 << 20, '*') << 1
                                            << 0;
@@ -413,6 +428,7 @@ private slots:
             libelles += r.libelle;
         QVERIFY2(libelle ? libelles.contains(libelle) : libelles.isEmpty(), qPrintable(resume(import.remarques).join(u' ')));
         for (const ExerciceLu &lu : import.exercices) {
+            QCOMPARE(lu.texte.count(QChar(kMarqueTrou)), lu.reponses.size());
             QVERIFY(!texte(lu).contains(QStringLiteral("aaaaaaaaaa")));
             QVERIFY(!texte(lu).contains(QStringLiteral("root:")));
         }
@@ -468,7 +484,7 @@ private slots:
         QFETCH(QStringList, remarques);
         ExerciceLu lu;
         lu.titre = QStringLiteral("T");
-        lu.morceaux = morceaux;
+        lu.texte = morceaux.join(QChar(kMarqueTrou));
         lu.reponses = reponses;
         lu.aide = aide;
         const Ajuste refuse = ajuster(lu, false);
@@ -492,10 +508,11 @@ private slots:
         ExerciceLu lu;
         lu.titre = QStringLiteral("Long");
         lu.aide = QStringLiteral("aide");
-        lu.morceaux = {QStringLiteral("debut ")};
+        lu.texte = QStringLiteral("debut ");
         for (int i = 0; i < 450; ++i) {
             lu.reponses += QString::number(i);
-            lu.morceaux += i == 200 ? QStringLiteral(" fin\nsuite ") : QStringLiteral(" ");
+            lu.texte += QChar(kMarqueTrou);
+            lu.texte += i == 200 ? QStringLiteral(" fin\nsuite ") : QStringLiteral(" ");
         }
         const Ajuste a = ajuster(lu, false);
         QCOMPARE(resume(a.remarques), QStringList{"Long:678:3"});
