@@ -20,6 +20,12 @@ QList<Groupe> lister_groupes(const EtatPartage &etat)
     return groupes;
 }
 
+GroupeLu lire_groupe(const EtatPartage &etat, const Groupe &groupe)
+{
+    return {lire_liste_eleves(etat.chemin_groupes + groupe.fichier),
+            lire_parametres_groupe(fichier_parametres(etat, groupe.numero))};
+}
+
 QString fichier_liste_eleves(const EtatPartage &etat, int num)
 {
     return etat.chemin_groupes + QStringLiteral("GROUPE") + deux_chiffres(num) + QStringLiteral(".DAT");

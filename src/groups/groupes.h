@@ -3,6 +3,9 @@
 // The groups: one class roster file GROUPEnn.DAT each in the groups folder.
 // A group's number comes from its file's name, so a folder where files were
 // removed or added by hand still reads and writes the right files.
+#include "groups/liste_eleves.h"
+#include "groups/reglages.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,6 +24,14 @@ struct Groupe {
 // The roster files of the groups folder named GROUPE, two digits and .DAT
 // (without regard to case), in name order; other names are not groups.
 QList<Groupe> lister_groupes(const EtatPartage &etat);
+
+// What the main window shows of a group: its roster (nothing when it cannot
+// be read) and its settings.
+struct GroupeLu {
+    std::optional<Fiches> fiches;
+    std::optional<ParametresGroupe> parametres;
+};
+GroupeLu lire_groupe(const EtatPartage &etat, const Groupe &groupe);
 
 QString fichier_liste_eleves(const EtatPartage &etat, int num);
 

@@ -43,8 +43,10 @@
 #include <QShortcut>
 #include <QPointer>
 #include <QTime>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace velm {
 namespace {
@@ -268,26 +270,48 @@ bool Choix_elv::eventFilter(QObject *watched, QEvent *event)
 
 void Choix_elv::installer_groupes()
 {
-    preparer_groupes();
-    choisir_groupe(0);
+    // The list and the group shown first in one call: on a share each call
+    // is a wait for the server.
+    auto [groupes, premier] = attendre_partage(etat_, this, [&etat = std::as_const(etat_)] {
+        const QList<Groupe> g = lister_groupes(etat);
+        return std::pair{g, g.isEmpty() ? GroupeLu{} : velm::lire_groupe(etat, g.first())};
+    });
+    if (groupes.isEmpty()) {
+        preparer_groupes();
+        choisir_groupe(0);
+        return;
+    }
+    montrer_liste_groupes(std::move(groupes));
+    liberer_case();
+    position_ = 0;
+    Liste_classes->setCurrentIndex(0);
+    if (poser_groupe(0, premier))
+        groupe_montre();
+    else
+        charger_groupe();
 }
 
 void Choix_elv::preparer_groupes()
 {
-    // Not made now, group 00 is tried again at the next start.
-    if (groupes_sur_le_partage().isEmpty() && !creer_groupe(0))
-        signaler_non_enregistres(etat_, this, {fichier_liste_eleves(etat_, 0)}, etat_.libelle(800));
     remplir_liste_groupes();
-}
-
-QList<Groupe> Choix_elv::groupes_sur_le_partage()
-{
-    return attendre_partage(etat_, this, [&etat = std::as_const(etat_)] { return lister_groupes(etat); });
+    if (!groupes_.isEmpty())
+        return;
+    // Not made now, group 00 is tried again at the next start.
+    if (creer_groupe(0))
+        remplir_liste_groupes();
+    else
+        signaler_non_enregistres(etat_, this, {fichier_liste_eleves(etat_, 0)}, etat_.libelle(800));
 }
 
 void Choix_elv::remplir_liste_groupes()
 {
-    groupes_ = groupes_sur_le_partage();
+    montrer_liste_groupes(
+        attendre_partage(etat_, this, [&etat = std::as_const(etat_)] { return lister_groupes(etat); }));
+}
+
+void Choix_elv::montrer_liste_groupes(QList<Groupe> groupes)
+{
+    groupes_ = std::move(groupes);
     Liste_classes->clear();
     Liste_classes->addItems(noms_groupes(etat_, groupes_));
 }
@@ -307,14 +331,13 @@ QString Choix_elv::fichier_roster() const
 
 void Choix_elv::charger_groupe()
 {
-    const bool lu = position_ >= 0 && position_ < groupes_.size() && lire_liste_eleves(fichier_roster());
-    if (!lu) {
+    if (!lire_groupe(position_)) {
         // The roster vanished since the list was made: list the groups again,
         // as at start-up, and show the first one.
         preparer_groupes();
         position_ = 0;
         Liste_classes->setCurrentIndex(0);
-        if (groupes_.isEmpty() || !lire_liste_eleves(fichier_roster())) {
+        if (!lire_groupe(0)) {
             // Nothing can be read or made: an empty grid, from which the next
             // arrow offers to create a group.
             fiches_ = {};
@@ -327,12 +350,27 @@ void Choix_elv::charger_groupe()
             return;
         }
     }
-    etat_.num_groupe = groupes_[position_].numero;
-    appliquer_parametres(etat_, attendre_partage(etat_, this, [f = fichier_parametres(etat_, etat_.num_groupe)] {
-                             return lire_parametres_groupe(f);
-                         }));
+    groupe_montre();
+}
+
+void Choix_elv::groupe_montre()
+{
     actualiser_navigation();
-    titres_.lancer_en_avance(etat_);
+    // Not before the window shows: a pupil's first click is seconds away,
+    // and the reading would take the processor from its first paint.
+    if (isVisible())
+        titres_.lancer_en_avance(etat_);
+    else
+        lire_apres_peinture_ = true;
+}
+
+void Choix_elv::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // Once the window has settled: a call posted now, or a timer of no
+    // delay, would run in the same sweep of events as this paint.
+    if (std::exchange(lire_apres_peinture_, false))
+        QTimer::singleShot(std::chrono::milliseconds(100), this, [this] { titres_.lancer_en_avance(etat_); });
 }
 
 void Choix_elv::actualiser_navigation()
@@ -433,16 +471,25 @@ void Choix_elv::resultats_de_la_classe()
 
 // ---- The grid and the roster ----
 
-bool Choix_elv::lire_liste_eleves(const QString &chemin)
+bool Choix_elv::lire_groupe(int position)
 {
-    const std::optional<Fiches> fiches =
-        attendre_partage(etat_, this, [chemin] { return velm::lire_liste_eleves(chemin); });
-    if (!fiches)
+    if (position < 0 || position >= groupes_.size())
         return false;
-    fiches_ = *fiches;
+    return poser_groupe(position, attendre_partage(etat_, this, [&etat = std::as_const(etat_), g = groupes_[position]] {
+                            return velm::lire_groupe(etat, g);
+                        }));
+}
+
+bool Choix_elv::poser_groupe(int position, const GroupeLu &lu)
+{
+    if (!lu.fiches)
+        return false;
+    fiches_ = *lu.fiches;
     montre_ = -1;
     for (int k = 0; k < kCases; ++k)
         btn_nom[k]->poser(fiches_[k]);
+    etat_.num_groupe = groupes_[position].numero;
+    appliquer_parametres(etat_, lu.parametres);
     return true;
 }
 

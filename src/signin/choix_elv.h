@@ -63,10 +63,12 @@ public:
     const Fiche &fiche(int k) const { return fiches_[k]; }
 
     // Groups.
-    QList<Groupe> groupes_sur_le_partage();
     void remplir_liste_groupes();
+    void montrer_liste_groupes(QList<Groupe> groupes);
     void choisir_groupe(int position); // an entry of Liste_classes is selected
     void charger_groupe();
+    // What follows a group shown: the arrows, and its titles read ahead.
+    void groupe_montre();
     void actualiser_navigation();
     void groupe_precedent();
     void groupe_suivant();
@@ -78,7 +80,11 @@ public:
     LectureTitres &titres() { return titres_; }
 
     // The grid and the roster.
-    bool lire_liste_eleves(const QString &chemin);
+    // The roster and settings of group `position` of the list; false when
+    // its roster cannot be read.
+    bool lire_groupe(int position);
+    // The same from what was read; false without a roster.
+    bool poser_groupe(int position, const GroupeLu &lu);
     void ecrire_eleve();
     void selectionner_eleve(int k);
     void deselectionner();
@@ -96,6 +102,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void installer_groupes();
@@ -120,6 +127,7 @@ private:
     int montre_ = -1; // the slot that shows its password, -1 when none
     int position_ = -1; // of the current group in groupes_ and Liste_classes
     LectureTitres titres_; // the exercise folder's, kept from one sign-in to the next
+    bool lire_apres_peinture_ = false; // the titles are read once the window shows
 };
 
 } // namespace velm

@@ -134,6 +134,27 @@ private slots:
         QVERIFY(f.Etiqu_conseil->text().isEmpty());
     }
 
+    // The first group and its settings are shown at once; the exercise
+    // titles are read ahead only once the window has painted.
+    void firstGroupThenTitles()
+    {
+        AppliTemporaire a;
+        QVERIFY(creer_groupe(a.etat, 0));
+        QVERIFY(creer_groupe(a.etat, 3));
+        ecrire(fichier_parametres(a.etat, 0), "Les CP\r\n-\r\n-\r\n");
+        ::ecrire_exercices(a.etat, {{"chat.tro", "Le chat\r\n"}});
+        Choix_elv f(a.etat);
+        QCOMPARE(f.Liste_classes->count(), 2);
+        QCOMPARE(f.Liste_classes->currentIndex(), 0);
+        QCOMPARE(a.etat.num_groupe, 0);
+        QCOMPARE(a.etat.nom_groupe, QStringLiteral("Les CP"));
+        QVERIFY(!f.titres().en_cours());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTRY_VERIFY(!f.titres().titres().noms.isEmpty());
+        QCOMPARE(f.titres().titres().noms, QStringList{"chat.tro"});
+    }
+
     void hintLine()
     {
         AppliTemporaire a;
