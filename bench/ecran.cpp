@@ -4,6 +4,7 @@
 // more pixels, but not more than half as much time again.
 #include "commun/appli.h"
 #include "peinture.h"
+#include "platform/palette.h"
 #include "platform/twips.h"
 #include "ratio.h"
 #include "signin/choix_elv.h"
@@ -46,8 +47,32 @@ void Ecran1280(benchmark::State &state)
     premiere_peinture(state, QSize(1280, 1024));
 }
 
+// What any window of that size costs: a bare one with the same background,
+// shown and painted. At 3840×2160 its one fill of 33 MB is most of it.
+void fond(benchmark::State &state, QSize ecran)
+{
+    for (auto _ : state) {
+        QWidget w(nullptr, Qt::FramelessWindowHint);
+        w.setGeometry(QRect(QPoint(0, 0), ecran));
+        velm::setBackgroundColor(&w, velm::qbColor(8));
+        velm_bench::montrer_et_attendre(w);
+    }
+}
+
+void Fond3840(benchmark::State &state)
+{
+    fond(state, QSize(3840, 2160));
+}
+
+void Fond1280(benchmark::State &state)
+{
+    fond(state, QSize(1280, 1024));
+}
+
 BENCHMARK(Ecran3840)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(Ecran1280)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(Fond3840)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(Fond1280)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 } // namespace
 
@@ -55,5 +80,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return velm_bench::run(argc, argv, {{"Ecran3840", "Ecran1280", "<= 1.5x", 1.5}});
+    return velm_bench::run(argc, argv,
+                           {{"Ecran3840", "Ecran1280", "<= 1.5x", 1.5},
+                            {"Fond3840", "Fond1280", "report", 0},
+                            {"Ecran3840", "Fond3840", "report", 0}});
 }
