@@ -309,9 +309,21 @@ struct Liste {
     // A partial mark and its alternative, "50 % text".
     void ajouter_note(const Alternative &a)
     {
-        // Marks are between 0 and 100 here, mostly whole.
+        // Marks are between 0 and 100 here, mostly whole: those without a
+        // string of their own.
         const int entier = int(a.poids);
-        ajouter(entier == a.poids ? QString::number(entier) : QString::number(a.poids));
+        if (entier == a.poids && entier >= 0 && entier <= 100) {
+            char16_t chiffres[3];
+            qsizetype n = 0;
+            if (entier >= 100)
+                chiffres[n++] = u'1';
+            if (entier >= 10)
+                chiffres[n++] = char16_t(u'0' + entier / 10 % 10);
+            chiffres[n++] = char16_t(u'0' + entier % 10);
+            ajouter(QStringView(chiffres, n));
+        } else {
+            ajouter(QString::number(a.poids));
+        }
         texte.append(QStringView(u" % ").data(), 3);
         texte.append(a.texte.data(), a.texte.size());
     }
@@ -484,18 +496,21 @@ ExerciceEdite faire_exercice(const ExerciceLu &lu)
     for (const QString &r : lu.reponses)
         taille += r.size() + 1;
     texte.reserve(taille + taille / 16);
+    // From one line end or gap to the next, each found by a vector search.
     const QStringView t(lu.texte);
     qsizetype debut = 0, trou = 0;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (t[i] != u'\n' && t[i] != QChar(kMarqueTrou))
-            continue;
+    qsizetype saut = t.indexOf(u'\n'), marque = t.indexOf(QChar(kMarqueTrou));
+    while (saut >= 0 || marque >= 0) {
+        const qsizetype i = saut < 0 ? marque : marque < 0 ? saut : qMin(saut, marque);
         texte += t.sliced(debut, i - debut);
-        if (t[i] == u'\n') {
+        if (i == saut) {
             texte += kCrLf;
+            saut = t.indexOf(u'\n', i + 1);
         } else {
             texte += u'<';
             texte += lu.reponses.value(trou++);
             texte += u'>';
+            marque = t.indexOf(QChar(kMarqueTrou), i + 1);
         }
         debut = i + 1;
     }

@@ -143,6 +143,8 @@ private slots:
         ligne("MCHS", "{1:MCHS:=chat}", "<chat>");
         ligne("MULTIRESPONSE", "{1:MULTIRESPONSE:%50%a~%50%b~%-50%c}", "<a>", {"Q:666:1 (50 % a, 50 % b)", "Q:668:1 (c)"});
         ligne("MR", "{1:MR:=a~b}", "<a>", {"Q:668:1 (b)"});
+        ligne("marks of one and three digits, and a fraction", "{1:SA:=a~%5%b~%100%c~%33.5%d}", "<a>",
+              {"Q:665:1 (c)", "Q:666:1 (5 % b, 33.5 % d)"});
         ligne("MULTIRESPONSE_H", "{1:MULTIRESPONSE_H:=a}", "<a>");
         ligne("MRH", "{1:MRH:=a}", "<a>");
         ligne("MULTIRESPONSE_S", "{1:MULTIRESPONSE_S:=a}", "<a>");
