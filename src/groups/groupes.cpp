@@ -55,6 +55,13 @@ QStringList noms_groupes(const EtatPartage &etat, const QList<Groupe> &groupes)
     return noms;
 }
 
+ListeGroupes lire_liste_groupes(const EtatPartage &etat)
+{
+    ListeGroupes l{lister_groupes(etat), {}};
+    l.noms = noms_groupes(etat, l.groupes);
+    return l;
+}
+
 bool creer_groupe(const EtatPartage &etat, int num)
 {
     // Group 00's sample roster is one whole file or none: never a blank class

@@ -41,6 +41,13 @@ int premier_numero_libre(const QList<Groupe> &groupes);
 // The names of the group list: line 1 of each settings file when not blank,
 // otherwise caption 110 and the number + 1 without leading zeros.
 QStringList noms_groupes(const EtatPartage &etat, const QList<Groupe> &groupes);
+// The group list as the main window offers it: the groups and their names,
+// read together (every name is a file to read).
+struct ListeGroupes {
+    QList<Groupe> groupes;
+    QStringList noms;
+};
+ListeGroupes lire_liste_groupes(const EtatPartage &etat);
 
 // Creates the roster file of a new group (with the sample names for group
 // 00); false when it cannot be written.

@@ -272,16 +272,16 @@ void Choix_elv::installer_groupes()
 {
     // The list and the group shown first in one call: on a share each call
     // is a wait for the server.
-    auto [groupes, premier] = attendre_partage(etat_, this, [&etat = std::as_const(etat_)] {
-        const QList<Groupe> g = lister_groupes(etat);
-        return std::pair{g, g.isEmpty() ? GroupeLu{} : velm::lire_groupe(etat, g.first())};
+    auto [liste, premier] = attendre_partage(etat_, this, [&etat = std::as_const(etat_)] {
+        const ListeGroupes l = lire_liste_groupes(etat);
+        return std::pair{l, l.groupes.isEmpty() ? GroupeLu{} : velm::lire_groupe(etat, l.groupes.first())};
     });
-    if (groupes.isEmpty()) {
+    if (liste.groupes.isEmpty()) {
         preparer_groupes();
         choisir_groupe(0);
         return;
     }
-    montrer_liste_groupes(std::move(groupes));
+    montrer_liste_groupes(std::move(liste));
     liberer_case();
     position_ = 0;
     Liste_classes->setCurrentIndex(0);
@@ -306,14 +306,14 @@ void Choix_elv::preparer_groupes()
 void Choix_elv::remplir_liste_groupes()
 {
     montrer_liste_groupes(
-        attendre_partage(etat_, this, [&etat = std::as_const(etat_)] { return lister_groupes(etat); }));
+        attendre_partage(etat_, this, [&etat = std::as_const(etat_)] { return lire_liste_groupes(etat); }));
 }
 
-void Choix_elv::montrer_liste_groupes(QList<Groupe> groupes)
+void Choix_elv::montrer_liste_groupes(ListeGroupes liste)
 {
-    groupes_ = std::move(groupes);
+    groupes_ = std::move(liste.groupes);
     Liste_classes->clear();
-    Liste_classes->addItems(noms_groupes(etat_, groupes_));
+    Liste_classes->addItems(liste.noms);
 }
 
 void Choix_elv::choisir_groupe(int position)

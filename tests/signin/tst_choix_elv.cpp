@@ -134,8 +134,9 @@ private slots:
         QVERIFY(f.Etiqu_conseil->text().isEmpty());
     }
 
-    // The first group and its settings are shown at once; the exercise
-    // titles are read ahead only once the window has painted.
+    // The group list with its names, and the first group with its settings,
+    // are shown at once; the exercise titles are read ahead only once the
+    // window has painted.
     void firstGroupThenTitles()
     {
         AppliTemporaire a;
@@ -145,6 +146,7 @@ private slots:
         ::ecrire_exercices(a.etat, {{"chat.tro", "Le chat\r\n"}});
         Choix_elv f(a.etat);
         QCOMPARE(f.Liste_classes->count(), 2);
+        QCOMPARE(f.Liste_classes->itemText(0), QStringLiteral("Les CP"));
         QCOMPARE(f.Liste_classes->currentIndex(), 0);
         QCOMPARE(a.etat.num_groupe, 0);
         QCOMPARE(a.etat.nom_groupe, QStringLiteral("Les CP"));
