@@ -89,16 +89,16 @@ QString html_en_texte(QStringView html)
     // Most answers hold no markup at all.
     if (std::all_of(html.begin(), html.end(), ordinaire))
         return html.toString();
-    QString sortie;
-    sortie.reserve(html.size());
+    // Markup and entities only shorten a text.
+    Ecriture sortie(html.size());
     // A paragraph's end is a line break only when more text follows it.
     bool paragraphe = false;
     const auto ecrire = [&](QChar c) {
         if (paragraphe) {
-            sortie += u'\n';
+            sortie.ajouter(u'\n');
             paragraphe = false;
         }
-        sortie += c;
+        sortie.ajouter(c);
     };
     for (qsizetype i = 0; i < html.size();) {
         const QChar c = html[i];
@@ -124,8 +124,8 @@ QString html_en_texte(QStringView html)
                               || (nom.size() == 2 && (nom[0] == u'h' || nom[0] == u'H') && nom[1].isDigit());
             if (est(u"br")) {
                 paragraphe = false;
-                sortie += u'\n';
-            } else if (bloc && (fermante || (!sortie.isEmpty() && !sortie.endsWith(u'\n')))) {
+                sortie.ajouter(u'\n');
+            } else if (bloc && (fermante || (!sortie.vide() && sortie.dernier() != u'\n'))) {
                 paragraphe = true;
             }
             // The readers stand a gap in by a private-use mark: one inside a
@@ -145,7 +145,7 @@ QString html_en_texte(QStringView html)
                 const char32_t paire[] = {QChar::highSurrogate(car), QChar::lowSurrogate(car)};
                 if (QChar::requiresSurrogates(car)) {
                     ecrire(QChar(paire[0]));
-                    sortie += QChar(paire[1]);
+                    sortie.ajouter(QChar(paire[1]));
                 } else {
                     ecrire(QChar(car));
                 }
@@ -155,19 +155,19 @@ QString html_en_texte(QStringView html)
             // The source's line breaks are spaces in HTML.
             while (i < html.size() && est_blanc(html[i]))
                 ++i;
-            if (!sortie.isEmpty() && !sortie.endsWith(u'\n') && !sortie.endsWith(u' ') && !paragraphe)
-                sortie += u' ';
+            if (!sortie.vide() && sortie.dernier() != u'\n' && sortie.dernier() != u' ' && !paragraphe)
+                sortie.ajouter(u' ');
         } else {
             // A run of plain characters at once.
             qsizetype fin = i + 1;
             while (fin < html.size() && ordinaire(html[fin]))
                 ++fin;
             ecrire(c);
-            sortie += html.sliced(i + 1, fin - i - 1);
+            sortie.ajouter(html.sliced(i + 1, fin - i - 1));
             i = fin;
         }
     }
-    return sortie;
+    return std::move(sortie).fin();
 }
 
 void ajouter_html(QString &h, QStringView texte, bool etoile)
@@ -491,30 +491,31 @@ ExerciceEdite faire_exercice(const ExerciceLu &lu)
     appliquer_options(x, lu.options);
     x.titre = unifier_fins(lu.titre).replace(u'\n', u' ').trimmed();
     // Line ends become CR LF on the way; answers hold none.
-    QString &texte = x.texte;
     qsizetype taille = lu.texte.size();
     for (const QString &r : lu.reponses)
         taille += r.size() + 1;
-    texte.reserve(taille + taille / 16);
+    Ecriture texte(taille + taille / 16);
     // From one line end or gap to the next, each found by a vector search.
     const QStringView t(lu.texte);
     qsizetype debut = 0, trou = 0;
     qsizetype saut = t.indexOf(u'\n'), marque = t.indexOf(QChar(kMarqueTrou));
     while (saut >= 0 || marque >= 0) {
         const qsizetype i = saut < 0 ? marque : marque < 0 ? saut : qMin(saut, marque);
-        texte += t.sliced(debut, i - debut);
+        texte.ajouter(t.sliced(debut, i - debut));
         if (i == saut) {
-            texte += kCrLf;
+            texte.ajouter(QStringView(u"\r\n"));
             saut = t.indexOf(u'\n', i + 1);
         } else {
-            texte += u'<';
-            texte += lu.reponses.value(trou++);
-            texte += u'>';
+            texte.ajouter(u'<');
+            if (trou < lu.reponses.size())
+                texte.ajouter(lu.reponses[trou++]);
+            texte.ajouter(u'>');
             marque = t.indexOf(QChar(kMarqueTrou), i + 1);
         }
         debut = i + 1;
     }
-    texte += t.sliced(debut);
+    texte.ajouter(t.sliced(debut));
+    x.texte = std::move(texte).fin();
     x.aide = unifier_fins(lu.aide).replace(u'\n', QString(kCrLf));
     return x;
 }

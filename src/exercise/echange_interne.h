@@ -3,13 +3,54 @@
 // What the readers and writers of exchange formats share; not for callers.
 #include "exercise/echange.h"
 
+#include <QString>
 #include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace velm::echange {
 
 // A text file's characters: UTF-8 (a byte order mark dropped), or
 // Windows-1252 when the bytes are not valid UTF-8.
 QString decoder_texte(QByteArrayView octets);
+
+// A string written piece by piece into room taken once: the readers build
+// megabytes of text from thousands of short pieces, and a library call per
+// piece costs more than its copy.
+class Ecriture {
+public:
+    explicit Ecriture(qsizetype prevu) : texte_(qMax(prevu, qsizetype(16)), Qt::Uninitialized), p_(texte_.data()) {}
+    void ajouter(QChar c)
+    {
+        place(1);
+        p_[n_++] = c;
+    }
+    void ajouter(QStringView s)
+    {
+        place(s.size());
+        std::copy(s.begin(), s.end(), p_ + n_);
+        n_ += s.size();
+    }
+    bool vide() const { return n_ == 0; }
+    QChar dernier() const { return n_ > 0 ? p_[n_ - 1] : QChar(); }
+    QString fin() &&
+    {
+        texte_.truncate(n_);
+        return std::move(texte_);
+    }
+
+private:
+    void place(qsizetype n)
+    {
+        if (n_ + n > texte_.size()) {
+            texte_.resize(qMax(2 * texte_.size(), n_ + n));
+            p_ = texte_.data();
+        }
+    }
+    QString texte_;
+    QChar *p_;
+    qsizetype n_ = 0;
+};
 
 // HTML to plain text: tags dropped, "<br>" and paragraph ends as "\n",
 // entities decoded, a line break of the source as a space.

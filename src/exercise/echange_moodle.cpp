@@ -252,8 +252,7 @@ bool lire_cloze(const Question &q, const QString &nom, ExerciceLu &lu, QList<Rem
     QString source = q.texte;
     if (source.contains(kMarque))
         source.remove(kMarque);
-    QString avec_marques;
-    avec_marques.reserve(source.size());
+    Ecriture avec_marques(source.size());
     QStringList reponses;
     Alternatives alternatives;
     QStringList tampon;
@@ -275,13 +274,15 @@ bool lire_cloze(const Question &q, const QString &nom, ExerciceLu &lu, QList<Rem
             return false;
         }
         reponses += *reponse;
-        avec_marques += QStringView(source).sliced(apres, p - apres);
-        avec_marques += kMarque;
+        avec_marques.ajouter(QStringView(source).sliced(apres, p - apres));
+        avec_marques.ajouter(kMarque);
         apres = fin + 1;
         p = fin;
     }
-    avec_marques += QStringView(source).sliced(apres);
-    lu.texte = q.texte_html ? html_en_texte(avec_marques) : avec_marques;
+    avec_marques.ajouter(QStringView(source).sliced(apres));
+    lu.texte = std::move(avec_marques).fin();
+    if (q.texte_html)
+        lu.texte = html_en_texte(lu.texte);
     lu.reponses = reponses;
     pertes.rapporter(nom, remarques);
     return true;
