@@ -186,7 +186,9 @@ void alternatives_cloze(QStringView corps, Genre genre, int trou, Alternatives &
     QVarLengthArray<QChar, 64> tolerances;
     for (const Piece &piece : couper_alternatives(corps, u"~")) {
         QStringView alt = piece.texte;
-        Alternative a;
+        // Made in its place: a copy of a value just written on the stack
+        // stalls the processor.
+        Alternative &a = alternatives.emplace_back();
         if (alt.startsWith(u'=')) {
             a.poids = 100;
             alt = alt.sliced(1);
@@ -219,8 +221,8 @@ void alternatives_cloze(QStringView corps, Genre genre, int trou, Alternatives &
             }
         }
         a.texte = texte;
-        if (!alt.isEmpty() || a.poids > 0)
-            alternatives.append(a);
+        if (alt.isEmpty() && a.poids <= 0)
+            alternatives.removeLast();
     }
     if (tolerance)
         pertes.noter(669, trou, QStringView(tolerances.data(), tolerances.size()));
