@@ -60,10 +60,12 @@ qsizetype entite(QStringView s, qsizetype p, char32_t *car)
     return 0;
 }
 
-// Neither markup nor a line break: what most of an HTML text is.
+// Neither markup nor a line break: what most of an HTML text is. One test
+// of a bit, as spaces and punctuation would mispredict a chain of tests.
 bool ordinaire(QChar c)
 {
-    return c > u'<' || (c != u'<' && c != u'&' && c != u'\r' && c != u'\n');
+    constexpr quint64 kSpeciaux = (1ull << '<') | (1ull << '&') | (1ull << '\r') | (1ull << '\n');
+    return c.unicode() >= 64 || !((kSpeciaux >> c.unicode()) & 1);
 }
 
 bool est_blanc(QChar c)
