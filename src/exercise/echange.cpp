@@ -51,8 +51,9 @@ qsizetype entite(QStringView s, qsizetype p, char32_t *car)
         *car = code;
         return fin - p + 1;
     }
+    // The length first: it tells most names apart without a call.
     for (const Entite &e : kEntites) {
-        if (nom == e.nom) {
+        if (nom.size() == e.nom.size() && nom == e.nom) {
             *car = e.car;
             return fin - p + 1;
         }
