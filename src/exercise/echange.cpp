@@ -175,10 +175,13 @@ QString html_en_texte(QStringView html)
 
 void ajouter_html(QString &h, QStringView texte, bool etoile)
 {
+    // What is written otherwise, one bit each: letters, spaces and
+    // punctuation pass by one test.
+    const quint64 speciaux = (1ull << '&') | (1ull << '<') | (1ull << '>') | (1ull << '\r') | (1ull << '\n')
+                             | (etoile ? 1ull << '*' : 0);
     qsizetype debut = 0;
     for (qsizetype i = 0; i < texte.size(); ++i) {
-        // Letters come past every character below at once.
-        if (texte[i] > u'>')
+        if (texte[i].unicode() >= 64 || !((speciaux >> texte[i].unicode()) & 1))
             continue;
         QLatin1StringView remplace;
         switch (texte[i].unicode()) {
