@@ -51,9 +51,8 @@ qsizetype entite(QStringView s, qsizetype p, char32_t *car)
         *car = code;
         return fin - p + 1;
     }
-    // The length first: it tells most names apart without a call.
     for (const Entite &e : kEntites) {
-        if (nom.size() == e.nom.size() && nom == e.nom) {
+        if (nom == e.nom) {
             *car = e.car;
             return fin - p + 1;
         }
@@ -61,12 +60,17 @@ qsizetype entite(QStringView s, qsizetype p, char32_t *car)
     return 0;
 }
 
-// Neither markup nor a line break: what most of an HTML text is. One test
-// of a bit, as spaces and punctuation would mispredict a chain of tests.
+// Whether `c` is one of the characters below 64 whose bits `masque` holds:
+// one test, where spaces and punctuation would mispredict a chain of them.
+constexpr bool parmi(QChar c, quint64 masque)
+{
+    return c.unicode() < 64 && ((masque >> c.unicode()) & 1);
+}
+
+// Neither markup nor a line break: what most of an HTML text is.
 bool ordinaire(QChar c)
 {
-    constexpr quint64 kSpeciaux = (1ull << '<') | (1ull << '&') | (1ull << '\r') | (1ull << '\n');
-    return c.unicode() >= 64 || !((kSpeciaux >> c.unicode()) & 1);
+    return !parmi(c, (1ull << '<') | (1ull << '&') | (1ull << '\r') | (1ull << '\n'));
 }
 
 bool est_blanc(QChar c)
@@ -82,9 +86,10 @@ QString decoder_texte(QByteArrayView octets)
         octets = octets.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texte = utf8.decode(octets);
-    if (!utf8.hasError())
-        return texte;
-    return fromCp1252(octets);
+    if (utf8.hasError())
+        texte = fromCp1252(octets);
+    // The readers' gap mark: one read here would become a gap.
+    return texte.remove(QChar(kMarqueTrou));
 }
 
 QString html_en_texte(QStringView html)
@@ -175,13 +180,12 @@ QString html_en_texte(QStringView html)
 
 void ajouter_html(QString &h, QStringView texte, bool etoile)
 {
-    // What is written otherwise, one bit each: letters, spaces and
-    // punctuation pass by one test.
+    // What is written otherwise.
     const quint64 speciaux = (1ull << '&') | (1ull << '<') | (1ull << '>') | (1ull << '\r') | (1ull << '\n')
                              | (etoile ? 1ull << '*' : 0);
     qsizetype debut = 0;
     for (qsizetype i = 0; i < texte.size(); ++i) {
-        if (texte[i].unicode() >= 64 || !((speciaux >> texte[i].unicode()) & 1))
+        if (!parmi(texte[i], speciaux))
             continue;
         QLatin1StringView remplace;
         switch (texte[i].unicode()) {
@@ -315,21 +319,9 @@ struct Liste {
     // A partial mark and its alternative, "50 % text".
     void ajouter_note(const Alternative &a)
     {
-        // Marks are between 0 and 100 here, mostly whole: those without a
-        // string of their own.
+        // Marks are between 0 and 100 here, mostly whole.
         const int entier = int(a.poids);
-        if (entier == a.poids && entier >= 0 && entier <= 100) {
-            char16_t chiffres[3];
-            qsizetype n = 0;
-            if (entier >= 100)
-                chiffres[n++] = u'1';
-            if (entier >= 10)
-                chiffres[n++] = char16_t(u'0' + entier / 10 % 10);
-            chiffres[n++] = char16_t(u'0' + entier % 10);
-            ajouter(QStringView(chiffres, n));
-        } else {
-            ajouter(QString::number(a.poids));
-        }
+        ajouter(entier == a.poids ? QString::number(entier) : QString::number(a.poids));
         texte.append(QStringView(u" % ").data(), 3);
         texte.append(a.texte.data(), a.texte.size());
     }
@@ -674,7 +666,7 @@ Ajuste ajuster(const ExerciceLu &original, bool remplacer)
 // "*" and itself as text, and a text line "---" is written "\---".
 Import lire_crochets(QByteArrayView octets)
 {
-    QStringList lignes = unifier_fins(decoder_texte(octets)).remove(QChar(kMarqueTrou)).split(u'\n');
+    QStringList lignes = unifier_fins(decoder_texte(octets)).split(u'\n');
     if (!lignes.isEmpty() && lignes.last().isEmpty())
         lignes.removeLast();
     Import import;
@@ -774,7 +766,7 @@ std::optional<QByteArray> ecrire_crochets(const ExerciceEdite &x, QList<Remarque
 Import lire_gift(QByteArrayView octets)
 {
     Import import;
-    const QStringList lignes = unifier_fins(decoder_texte(octets)).remove(QChar(kMarqueTrou)).split(u'\n');
+    const QStringList lignes = unifier_fins(decoder_texte(octets)).split(u'\n');
     QStringList blocs;
     QString bloc;
     for (const QString &l : lignes) {

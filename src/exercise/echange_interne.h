@@ -11,7 +11,7 @@
 namespace velm::echange {
 
 // A text file's characters: UTF-8 (a byte order mark dropped), or
-// Windows-1252 when the bytes are not valid UTF-8.
+// Windows-1252 when the bytes are not valid UTF-8; without kMarqueTrou.
 QString decoder_texte(QByteArrayView octets);
 
 // A string written piece by piece into room taken once: the readers build

@@ -42,15 +42,15 @@ int premier_numero_libre(const QList<Groupe> &groupes)
     return precedent + 1 < kGroupesMax ? precedent + 1 : -1;
 }
 
-QStringList noms_groupes(const EtatPartage &etat, const QList<Groupe> &groupes)
+QStringList ListeGroupes::noms(const EtatPartage &etat) const
 {
     QStringList noms;
-    for (const Groupe &g : groupes) {
-        const std::optional<ParametresGroupe> p = lire_parametres_groupe(fichier_parametres(etat, g.numero));
+    for (qsizetype i = 0; i < groupes.size(); ++i) {
+        const std::optional<ParametresGroupe> &p = parametres[i];
         if (p && !sans_espaces(p->nom).isEmpty())
             noms.append(p->nom);
         else
-            noms.append(etat.libelle(110) + u' ' + QString::number(g.numero + 1));
+            noms.append(etat.libelle(110) + u' ' + QString::number(groupes[i].numero + 1));
     }
     return noms;
 }
@@ -58,7 +58,8 @@ QStringList noms_groupes(const EtatPartage &etat, const QList<Groupe> &groupes)
 ListeGroupes lire_liste_groupes(const EtatPartage &etat)
 {
     ListeGroupes l{lister_groupes(etat), {}};
-    l.noms = noms_groupes(etat, l.groupes);
+    for (const Groupe &g : std::as_const(l.groupes))
+        l.parametres.append(lire_parametres_groupe(fichier_parametres(etat, g.numero)));
     return l;
 }
 

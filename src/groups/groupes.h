@@ -38,14 +38,14 @@ QString fichier_liste_eleves(const EtatPartage &etat, int num);
 // The first number not taken, or -1 when all hundred are.
 int premier_numero_libre(const QList<Groupe> &groupes);
 
-// The names of the group list: line 1 of each settings file when not blank,
-// otherwise caption 110 and the number + 1 without leading zeros.
-QStringList noms_groupes(const EtatPartage &etat, const QList<Groupe> &groupes);
-// The group list as the main window offers it: the groups and their names,
-// read together (every name is a file to read).
+// The group list as the main window offers it: the groups and the settings
+// of each, read together (every name is a file to read).
 struct ListeGroupes {
     QList<Groupe> groupes;
-    QStringList noms;
+    QList<std::optional<ParametresGroupe>> parametres;
+    // Line 1 of each settings file when not blank, otherwise caption 110 and
+    // the number + 1 without leading zeros.
+    QStringList noms(const EtatPartage &etat) const;
 };
 ListeGroupes lire_liste_groupes(const EtatPartage &etat);
 

@@ -274,14 +274,17 @@ void Choix_elv::installer_groupes()
     // is a wait for the server.
     auto [liste, premier] = attendre_partage(etat_, this, [&etat = std::as_const(etat_)] {
         const ListeGroupes l = lire_liste_groupes(etat);
-        return std::pair{l, l.groupes.isEmpty() ? GroupeLu{} : velm::lire_groupe(etat, l.groupes.first())};
+        // Its settings were read with the list.
+        return std::pair{l, l.groupes.isEmpty() ? GroupeLu{}
+                                                : GroupeLu{lire_liste_eleves(etat.chemin_groupes + l.groupes[0].fichier),
+                                                           l.parametres[0]}};
     });
     if (liste.groupes.isEmpty()) {
         preparer_groupes();
         choisir_groupe(0);
         return;
     }
-    montrer_liste_groupes(std::move(liste));
+    montrer_liste_groupes(liste);
     liberer_case();
     position_ = 0;
     Liste_classes->setCurrentIndex(0);
@@ -309,11 +312,11 @@ void Choix_elv::remplir_liste_groupes()
         attendre_partage(etat_, this, [&etat = std::as_const(etat_)] { return lire_liste_groupes(etat); }));
 }
 
-void Choix_elv::montrer_liste_groupes(ListeGroupes liste)
+void Choix_elv::montrer_liste_groupes(const ListeGroupes &liste)
 {
-    groupes_ = std::move(liste.groupes);
+    groupes_ = liste.groupes;
     Liste_classes->clear();
-    Liste_classes->addItems(liste.noms);
+    Liste_classes->addItems(liste.noms(etat_));
 }
 
 void Choix_elv::choisir_groupe(int position)

@@ -64,7 +64,7 @@ public:
 
     // Groups.
     void remplir_liste_groupes();
-    void montrer_liste_groupes(ListeGroupes liste);
+    void montrer_liste_groupes(const ListeGroupes &liste);
     void choisir_groupe(int position); // an entry of Liste_classes is selected
     void charger_groupe();
     // What follows a group shown: the arrows, and its titles read ahead.

@@ -93,7 +93,7 @@ private slots:
         // the number + 1 without leading zeros.
         ecrire(a.etat.chemin_groupes + "GROUPE01.PAR", "  CM2 B\r\n-\r\n 0 \r\n");
         ecrire(a.etat.chemin_groupes + "GROUPE03.PAR", "   \r\n-\r\n 0 \r\n");
-        QCOMPARE(noms_groupes(a.etat, g), (QStringList{"Groupe 1", "  CM2 B", "Groupe 4"}));
+        QCOMPARE(lire_liste_groupes(a.etat).noms(a.etat), (QStringList{"Groupe 1", "  CM2 B", "Groupe 4"}));
     }
 
     void firstFreeNumber_data()
